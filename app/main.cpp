@@ -1,0 +1,2 @@
+#include "engine/core/Runtime.h"
+int main() { Runtime rt; rt.RunFrames(10); return 0; }

@@ -1,0 +1,1 @@
+// The game library's anchor: components register themselves from their own files.

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/core/Runtime.h"
+TEST(Smoke, Runs) { Runtime rt; rt.RunFrames(2); }

@@ -1,0 +1,48 @@
+#pragma once
+// Each test gets its own empty data folder, a store that starts closed and
+// empty, and a record of every message the engine logs.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+class PrefsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "propwash-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dataDir = pattern;
+        PlayerPrefs::Close();
+        PlayerPrefs::DeleteAll();
+        Debug::SetSink([this](LogLevel level, std::string_view message) {
+            (level == LogLevel::Error ? errors : level == LogLevel::Warning ? warnings : infos)
+                .emplace_back(message);
+        });
+    }
+
+    void TearDown() override {
+        PlayerPrefs::Close();
+        PlayerPrefs::DeleteAll();
+        Debug::SetSink({});
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    std::filesystem::path StoreFile() const { return dataDir / "prefs.sqlite3"; }
+
+    bool Reopen() {
+        PlayerPrefs::Close();
+        return PlayerPrefs::Open(dataDir);
+    }
+
+    std::filesystem::path dataDir;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    std::vector<std::string> infos;
+};

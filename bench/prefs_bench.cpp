@@ -1,7 +1,7 @@
 // PlayerPrefs costs: a committed SetInt against a real store file, and a
 // GetInt served from memory. Goals: SetInt median under 100 us, GetInt under
 // 50 ns. The store lives under TMPDIR (or /tmp); point TMPDIR at the disk you
-// care about. Run with --benchmark_repetitions to change the sample count.
+// care about.
 
 #include <benchmark/benchmark.h>
 

@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
+// Deliberately not noexcept: libstdc++ then keeps each key's hash in its map
+// node, so a lookup compares stored hashes instead of rehashing every key in
+// the bucket. That halves the cost of a hit (see bench/prefs_bench.cpp).
 struct StringKeyHash {
     using is_transparent = void;
 
-    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
-    std::size_t operator()(const std::string& key) const noexcept { return (*this)(std::string_view(key)); }
-    std::size_t operator()(const char* key) const noexcept { return (*this)(std::string_view(key)); }
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    std::size_t operator()(const std::string& key) const { return (*this)(std::string_view(key)); }
+    std::size_t operator()(const char* key) const { return (*this)(std::string_view(key)); }
 };

@@ -1,6 +1,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -50,24 +51,52 @@ void WriteOwnIdWithWrongColumns(const fs::path& file, const fs::path&) {
     db.Exec("CREATE TABLE prefs(name TEXT PRIMARY KEY, data BLOB); PRAGMA application_id = 1347899462;");
 }
 
-// A real store whose table page is overwritten, as a torn disk write would.
-void ClobberTablePage(const fs::path& file, const fs::path& dataDir) {
-    ASSERT_TRUE(PlayerPrefs::Open(dataDir));
+// Same table as ours, but the header says another program made it.
+void WriteOurColumnsWithAnotherId(const fs::path& file, const fs::path&) {
+    SqliteFile db(file);
+    db.Exec(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA application_id = 305419896;");
+}
+
+// Makes a real store with a few pages of entries and returns its bytes,
+// fully checkpointed into the main file.
+std::string MakeRealStore(const fs::path& file, const fs::path& dataDir) {
+    EXPECT_TRUE(PlayerPrefs::Open(dataDir));
     for (int i = 0; i < 300; ++i) PlayerPrefs::SetString("key." + std::to_string(i), std::string(40, 'v'));
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
-    ASSERT_FALSE(fs::exists(file.string() + "-wal"));
-    std::string bytes = ReadBytes(file);
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    return ReadBytes(file);
+}
+
+// The table page overwritten, as a torn disk write would leave it.
+void ClobberTablePage(const fs::path& file, const fs::path& dataDir) {
+    std::string bytes = MakeRealStore(file, dataDir);
     ASSERT_GE(bytes.size(), 3u * 4096);
     for (size_t i = 4096; i < 2 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
     WriteBytes(file, bytes);
 }
 
+// Every row still reads back, but the free-page list in the header points
+// past the end of the file: only the integrity check sees it, and the next
+// write that needs a page would go wrong.
+void BreakFreeList(const fs::path& file, const fs::path& dataDir) {
+    std::string bytes = MakeRealStore(file, dataDir);
+    const unsigned char freeList[8] = {0, 0, 0x27, 0x0f, 0, 0, 0, 3};  // trunk page 9999, 3 free pages
+    bytes.replace(32, 8, reinterpret_cast<const char*>(freeList), 8);
+    WriteBytes(file, bytes);
+}
+
+void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
+
 const DamageCase kDamageCases[] = {
     {"GarbageBytes", WriteGarbage},
     {"ForeignDatabase", WriteForeignDatabase},
     {"OwnIdWithWrongColumns", WriteOwnIdWithWrongColumns},
+    {"OurColumnsWithAnotherId", WriteOurColumnsWithAnotherId},
     {"ClobberedTablePage", ClobberTablePage},
+    {"BrokenFreeList", BreakFreeList},
 };
 
 class DamagedStoreTest : public PrefsFixture, public ::testing::WithParamInterface<DamageCase> {};

@@ -1,0 +1,40 @@
+#include "tests/scene_io/TestComponents.h"
+
+#include "engine/core/TypeRegistry.h"
+
+std::vector<std::string>* HookLog::sink = nullptr;
+
+namespace {
+const bool link = StructRegistration<SioLink>("SioLink")
+                      .Field("weight", &SioLink::weight)
+                      .Field("to", &SioLink::to)
+                      .Commit();
+
+const bool probe = ComponentRegistration<SioProbe>("SioProbe")
+                       .Field("count", &SioProbe::count)
+                       .Field("speed", &SioProbe::speed)
+                       .Field("flag", &SioProbe::flag)
+                       .Field("label", &SioProbe::label)
+                       .Field("tint", &SioProbe::tint)
+                       .Field("spin", &SioProbe::spin)
+                       .Field("target", &SioProbe::target)
+                       .Field("peer", &SioProbe::peer)
+                       .Field("anchor", &SioProbe::anchor)
+                       .Field("items", &SioProbe::items)
+                       .Field("links", &SioProbe::links)
+                       .Commit();
+
+const bool panel = ComponentRegistration<SioPanel>("SioPanel").Field("onClick", &SioPanel::onClick).Commit();
+
+const bool counter = ComponentRegistration<SioCounter>("SioCounter")
+                         .Field("total", &SioCounter::total)
+                         .Op("Bump", &SioCounter::Bump)
+                         .Op("Add", &SioCounter::Add)
+                         .Op("Scale", &SioCounter::Scale)
+                         .Op("Toggle", &SioCounter::Toggle)
+                         .Op("Say", &SioCounter::Say)
+                         .Op("Pick", &SioCounter::Pick)
+                         .Commit();
+
+const bool locked = ComponentRegistration<SioLocked>("SioLocked").Commit();
+}  // namespace

@@ -1,0 +1,11 @@
+#include "engine/render/Material.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace {
+const bool registered = StructRegistration<Material>("Material")
+                            .Field("color", &Material::color)
+                            .Field("texture", &Material::texture)
+                            .Field("transparent", &Material::transparent)
+                            .Commit();
+}

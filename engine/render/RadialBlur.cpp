@@ -1,0 +1,12 @@
+#include "engine/render/RadialBlur.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace {
+const bool registered = ComponentRegistration<RadialBlur>("RadialBlur")
+                            .Property<bool>("enabled", [](const RadialBlur& c) { return c.enabled(); },
+                                            [](RadialBlur& c, bool v) { c.enabled(v); })
+                            .Field("strength", &RadialBlur::strength)
+                            .Field("center", &RadialBlur::center)
+                            .Commit();
+}

@@ -1,0 +1,15 @@
+#include "engine/render/RenderEnvironment.h"
+
+#include "engine/render/RenderSystem.h"
+
+namespace {
+const bool registered = ComponentRegistration<RenderEnvironment>("RenderEnvironment")
+                            .Property<bool>("enabled", [](const RenderEnvironment& c) { return c.enabled(); },
+                                            [](RenderEnvironment& c, bool v) { c.enabled(v); })
+                            .Field("settings", &RenderEnvironment::settings)
+                            .Commit();
+}
+
+void RenderEnvironment::OnEnable() { RenderRegistry::Add(RenderSystem::Get().registry().environments, this); }
+
+void RenderEnvironment::OnDisable() { RenderRegistry::Remove(RenderSystem::Get().registry().environments, this); }

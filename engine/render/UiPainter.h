@@ -1,0 +1,87 @@
+#pragma once
+// Draws the UI canvases over the 3D frame, back to front as the canvases
+// order their graphics: images (plain colour, built-in shapes drawn with
+// distance fields, BMP sprites; filled horizontally, vertically or radially)
+// and text. Consecutive quads that share a sprite texture are one draw.
+//
+// Built-in sprites are drawn as shapes at any size: "" and "white"
+// (rectangle), "rounded", "UISprite" and "Background" (rounded rectangle,
+// corner radius = the sprite's left border in canvas units), "circle" and
+// "Knob" (the ellipse filling the rectangle). Other sprites are PNG or BMP
+// files under the content folder.
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/GLRendererOptions.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/TextLayout.h"
+
+class TextureCache;
+class Image;
+class Text;
+class Graphic;
+struct Affine2D;
+struct Rect;
+
+class UiPainter {
+public:
+    UiPainter(bool gles, const GLRendererOptions& options, TextureCache& textures);
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    bool Init(std::string& error);
+    // Onto the bound framebuffer of `width` x `height` pixels.
+    void Draw(int width, int height);
+    // Wall time of the last Draw spent laying out and building vertices.
+    double prepareMilliseconds() const { return prepareMilliseconds_; }
+
+    struct Vertex {
+        Vector2 position;  // screen pixels, y down
+        Vector2 uv;
+        Vector2 local;     // pixels from the shape's centre, y up
+        Vector4 color;
+        Vector4 shape;     // kind, half width, half height, corner radius (pixels)
+        Vector4 fillA;     // method (0 none, 1 linear, 2 radial), amount, direction sign, sweep (radians)
+        Vector4 fillB;     // fill pivot (local pixels), start direction (linear: divided by the length)
+        Vector4 clip;      // screen rectangle: x min, y min, x max, y max
+    };
+
+private:
+    struct Batch {
+        GLuint texture;
+        std::size_t firstQuad, quadCount;
+    };
+    struct CachedText {
+        TextLayout::Params params;
+        TextLayout::Result result;
+        int64_t frame = 0;
+    };
+
+    void DrawImage(const Image& image, const Vector4& clip);
+    void DrawText(const Text& text, const Vector4& clip);
+    void Quad(GLuint texture, const Vertex (&corners)[4]);
+    void Flush(int width, int height);
+
+    bool gles_;
+    GLRendererOptions options_;
+    TextureCache& textures_;
+    FontLibrary fonts_;
+    GlyphAtlas atlas_;
+    ShaderProgram shader_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    std::size_t indexQuads_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::unordered_map<uint64_t, CachedText> texts_;
+    int64_t frame_ = 0;
+    double prepareMilliseconds_ = 0;
+};

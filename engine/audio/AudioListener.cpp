@@ -1,0 +1,26 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace {
+const bool registered = ComponentRegistration<AudioListener>("AudioListener").Commit();
+}  // namespace
+
+float AudioListener::volume() {
+    AudioSystem* sys = AudioSystem::Current();
+    return sys ? sys->masterVolume() : 1.0f;
+}
+
+void AudioListener::volume(float v) {
+    if (AudioSystem* sys = AudioSystem::Current()) sys->masterVolume(v);
+}
+
+bool AudioListener::pause() {
+    AudioSystem* sys = AudioSystem::Current();
+    return sys && sys->paused();
+}
+
+void AudioListener::pause(bool p) {
+    if (AudioSystem* sys = AudioSystem::Current()) sys->paused(p);
+}

@@ -1,0 +1,16 @@
+#include "engine/scene_io/ObjectActivator.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+void ObjectActivator::SetActive(bool value) { gameObject->SetActive(value); }
+void ObjectActivator::Toggle() { gameObject->SetActive(!gameObject->activeSelf()); }
+
+namespace {
+const bool registered = ComponentRegistration<ObjectActivator>("ObjectActivator")
+                            .Op("SetActive", &ObjectActivator::SetActive)
+                            .Op("Show", &ObjectActivator::Show)
+                            .Op("Hide", &ObjectActivator::Hide)
+                            .Op("Toggle", &ObjectActivator::Toggle)
+                            .Commit();
+}

@@ -1,0 +1,27 @@
+#include "engine/ui/Button.h"
+
+#include "engine/ui/UiRegistration.h"
+
+namespace {
+ComponentRegistration<Button> registration("Button");
+const bool registered = SelectableFields(registration)
+                            .Field("onClick", &Button::onClick)
+                            .Commit();
+}  // namespace
+
+void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+bool Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    InvokeOnClick();
+    return true;
+}
+
+void Button::InvokeOnClick() {
+    // Copies: an operation may close the panel, destroy this button or add listeners.
+    const std::vector<ButtonBinding> bindings = onClick;
+    const std::vector<std::function<void()>> calls = listeners;
+    for (const ButtonBinding& b : bindings) b.Invoke();
+    for (const auto& call : calls)
+        if (call) call();
+}

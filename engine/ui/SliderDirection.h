@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/TypeRegistry.h"
+
+// Which way a Slider or Scrollbar grows as its value goes from min to max.
+enum class SliderDirection : int32_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+REGISTER_ENUM(SliderDirection, {SliderDirection::LeftToRight, "LeftToRight"},
+              {SliderDirection::RightToLeft, "RightToLeft"}, {SliderDirection::BottomToTop, "BottomToTop"},
+              {SliderDirection::TopToBottom, "TopToBottom"});

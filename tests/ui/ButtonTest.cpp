@@ -1,0 +1,155 @@
+// A click runs the scene's bindings in order, with their arguments, then the
+// listeners added by code.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "tests/ui/UiFixture.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+class UiTestTarget : public Behaviour {
+public:
+    void Reset() { calls.push_back("Reset"); }
+    void Add(int32_t n) { calls.push_back("Add " + std::to_string(n)); }
+    void Scale(float f) { calls.push_back("Scale " + std::to_string(f).substr(0, 4)); }
+    void Toggle(bool b) { calls.push_back(std::string("Toggle ") + (b ? "true" : "false")); }
+    void Say(std::string s) { calls.push_back("Say " + s); }
+    void Label(Text* t) { calls.push_back("Label " + (t ? t->text : std::string("none"))); }
+};
+
+const bool registered = ComponentRegistration<UiTestTarget>("UiTestTarget")
+                            .Op("Reset", &UiTestTarget::Reset)
+                            .Op("Add", &UiTestTarget::Add)
+                            .Op("Scale", &UiTestTarget::Scale)
+                            .Op("Toggle", &UiTestTarget::Toggle)
+                            .Op("Say", &UiTestTarget::Say)
+                            .Op("Label", &UiTestTarget::Label)
+                            .Commit();
+
+ButtonBinding Bind(GameObject* target, const std::string& op, OpArgument arg = {}) {
+    ButtonBinding b;
+    b.target = target;
+    b.component = "UiTestTarget";
+    b.op = op;
+    b.arg = std::move(arg);
+    return b;
+}
+
+class ButtonClicks : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        calls.clear();
+        Build([&] {
+            GameObject* canvas = MakeCanvas("Canvas");
+            handler = GameObject::Create("Handler");
+            handler->AddComponent<UiTestTarget>();
+            GameObject* go = MakeImage("Play", canvas, {0, 0}, {300, 100});
+            button = go->AddComponent<Button>();
+            GameObject* label = MakeRect("Label", go, {0, 0}, {300, 100});
+            text = label->AddComponent<Text>();
+            text->text = "PLAY";
+        });
+    }
+
+    GameObject* handler = nullptr;
+    Button* button = nullptr;
+    Text* text = nullptr;
+};
+
+TEST_F(ButtonClicks, BindingsRunInOrderWithTheirArgumentsThenListeners) {
+    button->onClick = {
+        Bind(handler, "Reset"),
+        Bind(handler, "Add", {int32_t{3}}),
+        Bind(handler, "Scale", {0.5f}),
+        Bind(handler, "Toggle", {true}),
+        Bind(handler, "Say", {std::string("hello")}),
+        Bind(handler, "Label", {Ref<GameObject>(text->gameObject)}),
+    };
+    button->listeners.push_back([] { calls.push_back("listener 1"); });
+    button->listeners.push_back([] { calls.push_back("listener 2"); });
+    ASSERT_TRUE(events->Click(button->gameObject));
+    const std::vector<std::string> expected = {"Reset",       "Add 3",      "Scale 0.50", "Toggle true",
+                                               "Say hello",   "Label PLAY", "listener 1", "listener 2"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ButtonClicks, ABindingWhoseTargetIsGoneIsLoggedAndTheRestStillRun) {
+    GameObject* doomed = GameObject::Create("Doomed");
+    doomed->AddComponent<UiTestTarget>();
+    button->onClick = {Bind(doomed, "Add", {int32_t{1}}), Bind(handler, "Add", {int32_t{2}})};
+    Destroy(doomed);
+    rt.RunFrames(1);
+    std::vector<std::string> errors;
+    Debug::SetSink([&](LogLevel level, std::string_view m) {
+        if (level == LogLevel::Error) errors.emplace_back(m);
+    });
+    EXPECT_TRUE(button->Press());
+    Debug::SetSink({});
+    EXPECT_EQ(calls, (std::vector<std::string>{"Add 2"}));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(ButtonClicks, ANonInteractableButtonIgnoresClicksAndLooksDisabled) {
+    button->listeners.push_back([] { calls.push_back("clicked"); });
+    button->interactable = false;
+    rt.RunFrames(1);
+    EXPECT_FALSE(events->Click(button->gameObject));
+    EXPECT_FALSE(button->Press());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(button->graphic()->tint, button->colors.disabledColor);
+    button->interactable = true;
+    rt.RunFrames(1);
+    EXPECT_EQ(button->graphic()->tint, button->colors.normalColor);
+}
+
+TEST_F(ButtonClicks, PressingTintsUntilRelease) {
+    Vector2 c = Centre(button->gameObject);
+    events->Press(c, 0);
+    EXPECT_TRUE(button->isPressed());
+    EXPECT_EQ(button->graphic()->tint, button->colors.pressedColor);
+    events->Release(c, 0);
+    EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(button->graphic()->tint, button->colors.normalColor);
+}
+
+TEST_F(ButtonClicks, ListenersMayCloseTheButtonsPanel) {
+    button->listeners.push_back([this] { button->gameObject->SetActive(false); });
+    button->listeners.push_back([] { calls.push_back("second"); });
+    EXPECT_TRUE(events->Click(button->gameObject));
+    EXPECT_EQ(calls, (std::vector<std::string>{"second"})) << "the list runs to its end";
+}
+
+TEST(WidgetRegistration, FieldsAreReachableByName) {
+    struct Case {
+        const char* type;
+        std::vector<const char*> fields;
+    };
+    const Case cases[] = {
+        {"RectTransform", {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}},
+        {"Canvas", {"referenceResolution", "matchWidthOrHeight", "sortingOrder"}},
+        {"Text", {"text", "color", "alignment", "fontSize", "bestFit", "raycastTarget"}},
+        {"Image", {"sprite", "color", "fillAmount", "fillMethod", "type", "raycastTarget"}},
+        {"Button", {"interactable", "onClick", "targetGraphic"}},
+        {"Slider", {"minValue", "maxValue", "value", "wholeNumbers", "fillRect", "handleRect", "interactable"}},
+        {"Scrollbar", {"value", "size", "handleRect"}},
+        {"ScrollRect", {"content", "viewport", "horizontal", "vertical", "movementType"}},
+        {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts"}},
+    };
+    for (const Case& c : cases) {
+        const ComponentType* t = TypeRegistry::Find(c.type);
+        ASSERT_NE(t, nullptr) << c.type;
+        for (const char* f : c.fields) EXPECT_NE(t->FindField(f), nullptr) << c.type << "." << f;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// One frame of 10,000 running float tweens through setters, against a plain
+// loop doing the same work: the same ease function, the same lerp and one
+// setter call per value through std::function<void(float)>, as game code
+// would hold a setter. Goals: the engine at most 2x the plain loop, and no
+// allocation in a frame once the tweens run (counted by replacing operator
+// new for the whole program).
+//
+// BM_EngineAgainstPlainLoop alternates the two inside each iteration, so both
+// see the same machine state; its `ratio` counter is the figure to read.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/tween/Easing.h"
+#include "engine/tween/Tweens.h"
+
+namespace {
+std::size_t g_allocations = 0;
+}
+
+// The replacements pair malloc with free; GCC cannot see that through new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    ++g_allocations;
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kTweens = 10000;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr Ease kEase = Ease::OutQuad;
+
+// Values on game objects, reached through a pointer as a setter would.
+struct Values {
+    std::vector<float> v = std::vector<float>(kTweens, 0.0f);
+};
+
+// 10,000 endless tweens, started (start values read) so each frame is a
+// steady-state frame.
+struct EngineRig {
+    Runtime runtime;
+    Values values;
+    TweenEngine* engine = nullptr;
+
+    EngineRig() {
+        for (int i = 0; i < kTweens; ++i) {
+            float* p = &values.v[static_cast<std::size_t>(i)];
+            Tweens::To([p] { return *p; }, [p](float x) { *p = x; }, 1.0f + static_cast<float>(i % 7),
+                       1.0f + static_cast<float>(i % 5) * 0.25f)
+                .SetEase(kEase)
+                .SetLoops(-1);
+        }
+        engine = &Tweens::Engine();
+        engine->Animate(kFrame, kFrame);
+    }
+    void Frame() { engine->Animate(kFrame, kFrame); }
+};
+
+// The same lerps written by hand.
+struct PlainRig {
+    struct Lerp {
+        float from, to, duration, elapsed;
+        std::function<void(float)> set;
+    };
+    Values values;
+    std::vector<Lerp> lerps;
+
+    PlainRig() {
+        lerps.reserve(kTweens);
+        for (int i = 0; i < kTweens; ++i) {
+            float* p = &values.v[static_cast<std::size_t>(i)];
+            lerps.push_back({0.0f, 1.0f + static_cast<float>(i % 7), 1.0f + static_cast<float>(i % 5) * 0.25f, 0.0f,
+                             [p](float x) { *p = x; }});
+        }
+    }
+    void Frame() {
+        for (Lerp& l : lerps) {
+            l.elapsed += kFrame;
+            if (l.elapsed >= l.duration) l.elapsed -= l.duration;
+            const float e = Easing::Evaluate(kEase, l.elapsed / l.duration);
+            l.set(l.from + (l.to - l.from) * e);
+        }
+    }
+};
+
+void BM_TweenEngineFrame(benchmark::State& state) {
+    auto rig = std::make_unique<EngineRig>();
+    const std::size_t before = g_allocations;
+    for (auto _ : state) {
+        rig->Frame();
+        benchmark::DoNotOptimize(rig->values.v.data());
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+    state.counters["tweens"] = static_cast<double>(rig->engine->activeCount());
+    state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(BM_TweenEngineFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainLoopFrame(benchmark::State& state) {
+    PlainRig rig;
+    const std::size_t before = g_allocations;
+    for (auto _ : state) {
+        rig.Frame();
+        benchmark::DoNotOptimize(rig.values.v.data());
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kTweens);
+}
+BENCHMARK(BM_PlainLoopFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineAgainstPlainLoop(benchmark::State& state) {
+    auto engineRig = std::make_unique<EngineRig>();
+    PlainRig plainRig;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{}, plainTime{};
+    std::size_t engineAllocs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const std::size_t a0 = g_allocations;
+        engineRig->Frame();
+        engineAllocs += g_allocations - a0;
+        const auto t1 = Clock::now();
+        plainRig.Frame();
+        const auto t2 = Clock::now();
+        engineTime += t1 - t0;
+        plainTime += t2 - t1;
+        benchmark::DoNotOptimize(engineRig->values.v.data());
+        benchmark::DoNotOptimize(plainRig.values.v.data());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_us"] = std::chrono::duration<double, std::micro>(engineTime).count() / n;
+    state.counters["plain_us"] = std::chrono::duration<double, std::micro>(plainTime).count() / n;
+    state.counters["ratio"] = static_cast<double>(engineTime.count()) / static_cast<double>(plainTime.count());
+    state.counters["allocs_per_frame"] = static_cast<double>(engineAllocs) / n;
+}
+BENCHMARK(BM_EngineAgainstPlainLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

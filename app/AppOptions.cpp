@@ -1,0 +1,40 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptions& o) {
+    CLI::App cli{
+        "Propwash: a 3D arcade flight game.\n"
+        "In a window by default; --headless runs without one on a manual clock at 60 frames per "
+        "simulated second, as fast as the machine allows.",
+        "propwash"};
+    cli.add_flag("--headless", o.headless, "No window, no sound device: null renderer and audio recorder");
+    cli.add_option("--data-dir", o.dataDir, "Folder of the saved preferences (default: the per-user data folder)");
+    cli.add_option("--content", o.contentDir, "Game content folder with build.json (default: the built-in content)");
+    auto* scene = cli.add_option("--scene", o.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    auto* seconds =
+        cli.add_option("--seconds", o.seconds, "Stop after this many simulated seconds (real seconds in a window)")
+            ->check(CLI::NonNegativeNumber);
+    frames->excludes(seconds);
+    cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default: from the clock)");
+    auto* script =
+        cli.add_option("--script", o.script, "Run a scenario script on the manual clock; exit 1 when it fails")
+            ->check(CLI::ExistingFile);
+    cli.add_option("--events", o.events, "Write scene loads, clicks, sounds and preference writes as JSON lines");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG (needs a window or xvfb-run)");
+    cli.add_flag("--autopilot", o.autopilot, "Fly with the autopilot");
+    auto* demo =
+        cli.add_flag("--demo", o.demo, "Headless demo flight of about 30 simulated seconds that prints what happens");
+    script->excludes(frames)->excludes(seconds)->excludes(demo);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    o.sceneGiven = scene->count() > 0;
+    if (o.demo) o.headless = true;
+    return std::nullopt;
+}

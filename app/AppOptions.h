@@ -1,0 +1,28 @@
+#pragma once
+// The propwash command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class AppOptions {
+public:
+    bool headless = false;
+    std::string dataDir;            // empty: the platform's per-user folder
+    std::string contentDir;         // empty: the compiled-in content folder
+    int scene = 0;                  // build index to start in
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;  // stop after this much simulated (or, in a window, real) time
+    std::optional<uint32_t> seed;   // none: from the clock
+    std::string script;             // scenario file
+    std::string events;             // JSON lines file
+    std::string screenshot;         // PNG of the last frame
+    bool autopilot = false;
+    bool demo = false;
+    bool sceneGiven = false;  // --scene was on the command line
+
+    // Fills `out` from the arguments. Returns an exit code when the program
+    // should stop now (0 after --help, 2 for bad arguments, with the message
+    // printed), or nothing to carry on.
+    static std::optional<int> Parse(int argc, const char* const* argv, AppOptions& out);
+};

@@ -1,0 +1,5 @@
+#include "app/Autopilot.h"
+
+#include "app/NullAutopilot.h"
+
+std::unique_ptr<Autopilot> Autopilot::Create() { return std::make_unique<NullAutopilot>(); }

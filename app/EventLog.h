@@ -1,0 +1,42 @@
+#pragma once
+// What happened during a run, one JSON object per event: scene loads, button
+// clicks, sounds played and preferences written. `--events FILE` writes them
+// as JSON lines; the demo flight prints them. Every event carries the frame
+// number and the real (unscaled) time in seconds since the start.
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class GameObject;
+class Scene;
+struct PrefValue;
+
+class EventLog {
+public:
+    using Listener = std::function<void(const nlohmann::json& event)>;
+    void AddListener(Listener listener);
+    void ClearListeners() { listeners_.clear(); }
+
+    // Appends to nothing until opened; false with `error` when the file cannot be written.
+    bool OpenFile(const std::string& path, std::string& error);
+    bool writing() const { return file_.is_open(); }
+
+    void SceneLoaded(const Scene& scene);
+    void Clicked(const std::string& objectPath, const std::string& via);
+    void SoundPlayed(const std::string& clip, const std::string& sourcePath, float volume, bool loop);
+    void PrefWritten(const std::string& key, const PrefValue& value);
+    void PrefDeleted(const std::string& key);
+
+    // A one-line reading of an event for people.
+    static std::string Describe(const nlohmann::json& event);
+
+private:
+    void Emit(nlohmann::json event);
+
+    std::ofstream file_;
+    std::vector<Listener> listeners_;
+};

@@ -1,0 +1,54 @@
+#include "app/RunMonitor.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+void RunMonitor::SceneUnloading(Scene& scene) {
+    // Sounds of the scene going away come before the load that follows.
+    PollNullBackend();
+    FlushHeard();
+    if (&scene != &Runtime::Current().persistentScene()) sceneChanged_ = true;
+}
+
+void RunMonitor::Poll() {
+    Runtime& rt = Runtime::Current();
+    if (sceneChanged_ && !rt.loadedScenes().empty()) {
+        sceneChanged_ = false;
+        log_.SceneLoaded(rt.activeScene());
+    }
+    PollNullBackend();
+    FlushHeard();
+}
+
+void RunMonitor::PollNullBackend() {
+    AudioSystem* audio = Runtime::Current().GetSystem<AudioSystem>();
+    NullAudioBackend* recorder = audio ? audio->nullBackend() : nullptr;
+    if (recorder != recorder_) {
+        recorder_ = recorder;
+        recorderCursor_ = 0;
+    }
+    if (!recorder) return;
+    const auto& events = recorder->events();
+    if (events.size() < recorderCursor_) recorderCursor_ = 0;  // someone cleared the record
+    for (; recorderCursor_ < events.size(); ++recorderCursor_) {
+        const AudioEvent& e = events[recorderCursor_];
+        if (e.kind != AudioEvent::Kind::Play) continue;
+        plays_.push_back({e.clip, e.source, e.time});
+        log_.SoundPlayed(e.clip, e.source, e.volume, e.loop);
+    }
+}
+
+void RunMonitor::SoundPlayed(const std::string& clip, const std::string& source, float volume, bool loop) {
+    heard_.push_back({{clip, source, Time::realtimeAsDouble()}, volume, loop});
+}
+
+void RunMonitor::FlushHeard() {
+    std::vector<Heard> heard;
+    heard.swap(heard_);
+    for (const Heard& h : heard) {
+        plays_.push_back(h.play);
+        log_.SoundPlayed(h.play.clip, h.play.source, h.volume, h.loop);
+    }
+}

@@ -1,0 +1,13 @@
+#include "game/presentation/SoundOnEnable.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/TypeRegistry.h"
+
+void SoundOnEnable::OnEnable() {
+    if (AudioSource* source = audioSource.get()) source->Play();
+}
+
+namespace {
+const bool registered =
+    ComponentRegistration<SoundOnEnable>("SoundOnEnable").Field("audioSource", &SoundOnEnable::audioSource).Commit();
+}

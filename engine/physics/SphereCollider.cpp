@@ -1,0 +1,52 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/physics/ColliderRegistration.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/Pose.h"
+#include "engine/physics/ShapeKey.h"
+#include "engine/physics/ShapeMath.h"
+
+namespace {
+const bool registered =
+    ColliderRegistration<SphereCollider>("SphereCollider")
+        .Property<float>(
+            "radius", [](const SphereCollider& c) { return c.radius(); }, [](SphereCollider& c, float v) { c.radius(v); })
+        .Commit();
+}
+
+void SphereCollider::radius(float value) {
+    if (value == radius_) return;
+    radius_ = value;
+    ShapeChanged();
+}
+
+Bounds SphereCollider::bounds() const {
+    const Pose pose = Pose::World(*transform);
+    Bounds b;
+    b.center = pose.TransformPoint(center());
+    b.extents = Vector3(std::fabs(radius_) * ShapeMath::MaxAbs(pose.scale));
+    return b;
+}
+
+void SphereCollider::DescribeShape(ShapeKey& key) const {
+    key.kind = 2;
+    key.a = radius_;
+    key.center = center();
+}
+
+std::unique_ptr<ColliderShape> SphereCollider::BuildShape(const ShapeKey& key) const {
+    const float r = std::fabs(key.a) * ShapeMath::MaxAbs(key.scale);
+    if (!ShapeMath::Finite(r)) {
+        WarnOnce("SphereCollider radius is not a number; the sphere is left out of the physics world");
+        return nullptr;
+    }
+    const float safe = std::max(r, ShapeMath::kMinExtent);
+    auto out = std::make_unique<ColliderShape>(std::make_unique<btSphereShape>(safe));
+    out->volume = 4.0f / 3.0f * Mathf::PI * safe * safe * safe;
+    return out;
+}
+
+void SphereCollider::LocalBox(const Vector3& scale, Vector3& localCenter, Vector3& halfExtents) const {
+    localCenter = center() * scale;
+    halfExtents = Vector3(std::fabs(radius_) * ShapeMath::MaxAbs(scale));
+}

@@ -1,5 +1,5 @@
 #include "app/Autopilot.h"
 
-#include "app/NullAutopilot.h"
+#include "app/FlightAutopilot.h"
 
-std::unique_ptr<Autopilot> Autopilot::Create() { return std::make_unique<NullAutopilot>(); }
+std::unique_ptr<Autopilot> Autopilot::Create() { return std::make_unique<FlightAutopilot>(); }

@@ -4,6 +4,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
+Behaviour::~Behaviour() {
+    // The runtime forgets a behaviour before freeing it; this covers objects
+    // freed some other way, so no list or routine is left pointing here.
+    if (Runtime* rt = Runtime::TryCurrent()) {
+        if (updateIndex_ >= 0) rt->ForgetBehaviour(this);
+        if (routineCount_ > 0) rt->routines().StopAll(this);
+    }
+}
+
 void Behaviour::enabled(bool value) {
     if (value == enabled_) return;
     enabled_ = value;
@@ -21,7 +30,9 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return Runtime::Current().routines().Start(this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineHandle routine) { Runtime::Current().routines().Stop(routine); }
+void Behaviour::StopCoroutine(RoutineHandle routine) {
+    if (routineCount_ > 0) Runtime::Current().routines().Stop(routine, this);
+}
 
 void Behaviour::StopAllCoroutines() {
     if (routineCount_ > 0) Runtime::Current().routines().StopAll(this);

@@ -10,6 +10,8 @@ struct Collision;
 
 class Behaviour : public Component {
 public:
+    ~Behaviour() override;
+
     bool enabled() const { return enabled_; }
     // Runs OnEnable/OnDisable when the object is active. Disabling does not
     // end the component's routines.
@@ -19,7 +21,8 @@ public:
 
     // Each fixed step, before the physics step; Time::deltaTime() is the step.
     virtual void FixedUpdate() {}
-    // Once per frame.
+    // Once per frame, after the fixed steps. Behaviours enabled during a
+    // pass join the next one, after their Start.
     virtual void Update() {}
     // Once per frame, after routines and tweens.
     virtual void LateUpdate() {}
@@ -29,14 +32,18 @@ public:
     virtual void OnCollisionEnter(const Collision& collision) {}
 
     // Runs the routine now up to its first wait; it is then owned by this
-    // component and ends when this object is deactivated or destroyed.
+    // component and ends when this object is deactivated or destroyed. The
+    // routine may come from any component's member function. Refused (with a
+    // warning, and an empty handle) while the object is inactive.
     RoutineHandle StartCoroutine(Routine routine);
+    // Only routines owned by this component; anything else is left alone.
+    // A routine may stop itself: it is destroyed once it next suspends.
     void StopCoroutine(RoutineHandle routine);
     void StopAllCoroutines();
 
 protected:
-    Behaviour() = default;
-    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+    Behaviour() { isBehaviour_ = true; }
+    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) { isBehaviour_ = true; }
 
 private:
     friend class Runtime;

@@ -2,15 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
-GameObject::~GameObject() = default;
+// Last added first, the Transform last: a component's destructor may still
+// read its transform.
+GameObject::~GameObject() {
+    while (!components_.empty()) components_.pop_back();
+}
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     Runtime& rt = Runtime::Current();
     Scene* scene = parent ? parent->gameObject->scene_ : &rt.activeScene();
+    if (parent && parent->gameObject->destroyed_) {
+        // Its parent is being freed; a child made now would dangle.
+        Debug::LogWarning("'" + name + "' is created at the root: its parent '" + parent->gameObject->Path() +
+                          "' is being destroyed");
+        parent = nullptr;
+    }
     std::unique_ptr<GameObject> owned(new GameObject(name));
     GameObject* go = owned.get();
     go->scene_ = scene;

@@ -16,7 +16,8 @@ class GameObject : public Object {
 public:
     // A new object in `parent`'s scene, or in the active scene when parent is
     // null. Active objects run Awake/OnEnable of their components as they are
-    // added (not while a scene is being loaded).
+    // added (not while their scene is being built). A parent that is being
+    // destroyed is refused with a warning: the object is made a root.
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     ~GameObject() override;
 
@@ -109,7 +110,11 @@ template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) 
     return gameObject->GetComponentsInChildren<T>(inc);
 }
 
-// Queues the object or component for destruction at the end of the frame.
+// Queues the object (with its children) or component for destruction at the
+// end of the frame; until then it is fully alive and Refs read it. Then each
+// object, parent before child, runs OnDisable and OnDestroy, and all are
+// freed. Destroying a Transform is refused: destroy its object.
 void Destroy(Object* object);
-// Keeps the object's root alive across scene loads.
+// Keeps the object's root alive across scene loads. Marked while its scene
+// is being built, it still wakes in file order with that scene.
 void DontDestroyOnLoad(GameObject* object);

@@ -7,11 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-struct ObjectHandle {
-    uint32_t slot = 0;
-    uint32_t serial = 0;  // 0: no object
-    bool operator==(const ObjectHandle&) const = default;
-};
+#include "engine/core/ObjectHandle.h"
+
 
 class Object {
 public:

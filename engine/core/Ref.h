@@ -28,6 +28,9 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
+    // Exact for a plain pointer, so `ref == ptr` does not tie with the
+    // built-in pointer comparison.
+    bool operator==(T* p) const requires(!std::is_const_v<T>) { return get() == p; }
 
 private:
     ObjectHandle handle_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -10,7 +11,13 @@
 #include "engine/core/Time.h"
 
 namespace {
-enum Pass { kFixed, kUpdate, kLate };
+// Sums of frame times round; a fixed step this close to banked is due.
+constexpr double kStepTolerance = 1e-9;
+// Hooks that keep creating objects while their scene unloads get this many
+// more rounds of hooks; what is left after that is freed silently.
+constexpr int kUnloadRounds = 8;
+
+GameObject* LiveObject(ObjectHandle h) { return static_cast<GameObject*>(Object::Lookup(h)); }
 
 // Pre-order handles of a subtree, so a walk survives callbacks that reshape it.
 void Snapshot(GameObject* root, std::vector<ObjectHandle>& out) {
@@ -53,11 +60,15 @@ Runtime::Runtime(Clock* clock) {
     active_ = first.get();
     scenes_.push_back(std::move(first));
     updateList_.reserve(1024);
+    pendingStart_.reserve(256);
+    destroyQueue_.reserve(64);
+    destroyBatch_.reserve(64);
 }
 
 Runtime::~Runtime() {
     UnloadAllScenes();
     UnloadScene(*persistent_);
+    UnloadAllScenes();  // whatever the persistent objects' hooks created
     routines_.StopEverything();
     systems_.clear();
     current_ = nullptr;
@@ -100,24 +111,29 @@ void Runtime::RunSeconds(double seconds, double dt) {
 }
 
 void Runtime::Frame(double realDelta) {
+    if (!(realDelta >= 0)) realDelta = 0;  // also NaN
     ++Time::frameCount_;
     Time::unscaledDeltaTime_ = static_cast<float>(realDelta);
     Time::unscaledTime_ += realDelta;
     Time::realtime_ += realDelta;
+    // The cap bounds the game time of one frame, so a stall never turns into
+    // a burst of fixed steps.
     double scaled = std::min(realDelta * Time::timeScale_, static_cast<double>(Time::maximumDeltaTime_));
     Time::time_ += scaled;
+    Time::deltaTime_ = static_cast<float>(scaled);
 
-    for (auto& s : systems_) s->BeginFrame();
+    // Index walks: a phase may add a system.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
     FlushStarts();
     RunFixedSteps(scaled);
     Time::deltaTime_ = static_cast<float>(scaled);
 
     FlushStarts();
-    UpdatePass(kUpdate);
+    RunPass([](Behaviour* b) { b->Update(); });
     routines_.ResumeFramePass();
-    for (auto& s : systems_) s->Animate(Time::deltaTime_, Time::unscaledDeltaTime_);
-    UpdatePass(kLate);
-    for (auto& s : systems_) s->Render();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(Time::deltaTime_, Time::unscaledDeltaTime_);
+    RunPass([](Behaviour* b) { b->LateUpdate(); });
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
     FlushDestroyed();
     ProcessSceneChange();
@@ -126,35 +142,34 @@ void Runtime::Frame(double realDelta) {
 void Runtime::RunFixedSteps(double scaled) {
     const double step = Time::fixedDeltaTime_;
     fixedAccumulator_ += scaled;
-    // The tolerance absorbs the rounding of sums of frame times.
-    while (fixedAccumulator_ >= step - 1e-9) {
+    while (fixedAccumulator_ >= step - kStepTolerance) {
         fixedAccumulator_ -= step;
         Time::inFixed_ = true;
         Time::deltaTime_ = Time::fixedDeltaTime_;
         Time::fixedTime_ += step;
         FlushStarts();
-        UpdatePass(kFixed);
-        for (auto& s : systems_) s->FixedStep(Time::fixedDeltaTime_);
+        RunPass([](Behaviour* b) { b->FixedUpdate(); });
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(Time::fixedDeltaTime_);
         routines_.ResumeFixedPass();
         Time::inFixed_ = false;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
-void Runtime::UpdatePass(int which) {
-    ++updatePassDepth_;
-    const std::size_t n = updateList_.size();  // behaviours enabled during the pass start next time
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = updateList_[i];
-        if (!b) continue;
-        switch (which) {
-            case kFixed: b->FixedUpdate(); break;
-            case kUpdate: b->Update(); break;
-            default: b->LateUpdate(); break;
-        }
-    }
-    --updatePassDepth_;
+// Behaviours enabled during a pass join the next one; a behaviour joins the
+// list only once it has started, so a pass never runs one before its Start.
+template <class Call>
+void Runtime::RunPass(const Call& call) {
     if (updatePassDepth_ == 0 && updateListDirty_) CompactUpdateList();
+    ++updatePassDepth_;
+    const std::size_t n = updateList_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Behaviour* b = updateList_[i]) call(b);
+    --updatePassDepth_;
+}
+
+void Runtime::RunUpdatePassForBenchmark() {
+    RunPass([](Behaviour* b) { b->Update(); });
 }
 
 void Runtime::CompactUpdateList() {
@@ -170,169 +185,240 @@ void Runtime::CompactUpdateList() {
 }
 
 void Runtime::FlushStarts() {
-    while (!pendingStart_.empty()) {
-        std::vector<Ref<Behaviour>> batch;
-        batch.swap(pendingStart_);
-        for (auto& ref : batch) {
-            Behaviour* b = ref.get();
-            if (!b || b->started_ || !b->live_) continue;
-            b->started_ = true;
-            b->Start();
-        }
+    // An index walk: a Start may enable more components, whose Start then
+    // runs in this same flush.
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c || c->started_ || !c->live_) continue;
+        const ObjectHandle ch = c->handle();
+        c->started_ = true;
+        c->Start();
+        if (Object::Lookup(ch) == c && c->live_) JoinUpdates(c);  // unless its Start disabled it
     }
+    pendingStart_.clear();
 }
 
 // ---------------------------------------------------------------- lifecycle
 
+bool Runtime::IsLoading(const GameObject* go) const { return go->scene_ && go->scene_->loading_; }
+
 void Runtime::RefreshActivation(GameObject* root) {
-    if (suspend_ > 0 || !root) return;
+    if (!root || IsLoading(root)) return;
     std::vector<ObjectHandle> nodes;
     Snapshot(root, nodes);
     for (ObjectHandle h : nodes) {
-        auto* go = static_cast<GameObject*>(Object::Lookup(h));
+        GameObject* go = LiveObject(h);
         if (!go || go->destroyed_) continue;
         Transform* p = go->transform->parent();
         bool should = go->activeSelf_ && (!p || p->gameObject->activeInHierarchy_);
         if (should == go->activeInHierarchy_) continue;
         go->activeInHierarchy_ = should;
-        const std::size_t n = go->components_.size();
-        if (should) {
-            for (std::size_t i = 0; i < n && i < go->components_.size(); ++i) {
-                Component* c = go->components_[i].get();
-                if (!c->awoken_ && !c->destroyed_) {
-                    c->awoken_ = true;
-                    c->Awake();
-                }
-            }
-            for (std::size_t i = 0; i < n && i < go->components_.size(); ++i) {
-                Component* c = go->components_[i].get();
-                if (!go->activeInHierarchy_) break;  // deactivated by one of the hooks
-                if (c->awoken_ && !c->live_ && !c->destroyed_ && c->isEnabled()) EnableComponent(c);
-            }
-        } else {
-            for (std::size_t i = 0; i < n && i < go->components_.size(); ++i) {
-                Component* c = go->components_[i].get();
-                if (c->live_) DisableComponent(c);
-                if (auto* b = dynamic_cast<Behaviour*>(c); b && b->routineCount_ > 0) routines_.StopAll(b);
-            }
-        }
+        if (should)
+            ActivateObject(h);
+        else
+            DeactivateObject(h);
     }
+}
+
+// Each hook may deactivate the object, add components or free the object
+// (a scene change): every step re-reads the object through its handle.
+void Runtime::ActivateObject(ObjectHandle h) {
+    const std::size_t n = LiveObject(h)->components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject* go = LiveObject(h);
+        if (!go || !go->activeInHierarchy_ || i >= go->components_.size()) return;
+        Component* c = go->components_[i].get();
+        if (c->awoken_ || c->destroyed_) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject* go = LiveObject(h);
+        if (!go || !go->activeInHierarchy_ || i >= go->components_.size()) return;
+        Component* c = go->components_[i].get();
+        if (c->awoken_ && !c->live_ && !c->destroyed_ && c->isEnabled()) EnableComponent(c);
+    }
+}
+
+void Runtime::DeactivateObject(ObjectHandle h) {
+    const std::size_t n = LiveObject(h)->components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        GameObject* go = LiveObject(h);
+        if (!go || go->activeInHierarchy_ || i >= go->components_.size()) return;  // freed, or activated again
+        Component* c = go->components_[i].get();
+        const ObjectHandle ch = c->handle();
+        if (c->live_) DisableComponent(c);
+        if (Object::Lookup(ch)) StopRoutinesOf(c);
+    }
+}
+
+void Runtime::StopRoutinesOf(Component* c) {
+    if (!c->isBehaviour_) return;
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->routineCount_ > 0) routines_.StopAll(b);
 }
 
 void Runtime::ComponentAdded(Component* c) {
     GameObject* go = c->gameObject;
-    if (suspend_ > 0 || !go->activeInHierarchy_) return;
+    if (IsLoading(go) || go->destroyed_ || !go->activeInHierarchy_) return;
+    ObjectHandle ch = c->handle();
     c->awoken_ = true;
     c->Awake();
+    if (Object::Lookup(ch) != c) return;
     if (go->activeInHierarchy_ && !c->live_ && !c->destroyed_ && c->isEnabled()) EnableComponent(c);
 }
 
 void Runtime::BehaviourEnabledChanged(Behaviour* b, bool enabled) {
-    if (suspend_ > 0 || !b->awoken_ || !b->gameObject || !b->gameObject->activeInHierarchy_ || b->destroyed_) return;
+    GameObject* go = b->gameObject;
+    if (!go || !b->awoken_ || b->destroyed_ || IsLoading(go) || !go->activeInHierarchy_) return;
     if (enabled && !b->live_) EnableComponent(b);
     if (!enabled && b->live_) DisableComponent(b);
 }
 
 void Runtime::EnableComponent(Component* c) {
+    ObjectHandle ch = c->handle();
     c->live_ = true;
     c->OnEnable();
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (!b || !b->live_) return;  // OnEnable may have disabled it again
-    if (b->updateIndex_ < 0) {
-        b->updateIndex_ = static_cast<int>(updateList_.size());
-        updateList_.push_back(b);
-    }
-    if (!b->started_) pendingStart_.push_back(Ref<Behaviour>(b));
+    if (Object::Lookup(ch) != c || !c->live_) return;  // freed, or disabled again by its own OnEnable
+    if (c->started_)
+        JoinUpdates(c);
+    else
+        pendingStart_.push_back(Ref<Component>(c));
+}
+
+void Runtime::JoinUpdates(Component* c) {
+    if (!c->isBehaviour_) return;
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->updateIndex_ >= 0) return;
+    b->updateIndex_ = static_cast<int>(updateList_.size());
+    updateList_.push_back(b);
 }
 
 void Runtime::DisableComponent(Component* c) {
     c->live_ = false;
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->updateIndex_ >= 0) {
-        updateList_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
-        b->updateIndex_ = -1;
-        updateListDirty_ = true;
-        if (updatePassDepth_ == 0) CompactUpdateList();
-    }
+    if (c->isBehaviour_) ForgetBehaviour(static_cast<Behaviour*>(c));
     c->OnDisable();
+}
+
+void Runtime::ForgetBehaviour(Behaviour* b) {
+    if (b->updateIndex_ < 0) return;
+    updateList_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
+    b->updateIndex_ = -1;
+    updateListDirty_ = true;
 }
 
 void Runtime::QueueDestroy(Object* o) { destroyQueue_.push_back(o->handle()); }
 
 void Runtime::FlushDestroyed() {
+    // Hooks may queue more; those go into the other buffer and get their turn.
     while (!destroyQueue_.empty()) {
-        std::vector<ObjectHandle> batch;
-        batch.swap(destroyQueue_);
-        for (ObjectHandle h : batch) {
-            Object* o = Object::Lookup(h);
-            if (!o) continue;
+        destroyBatch_.swap(destroyQueue_);
+        for (std::size_t i = 0; i < destroyBatch_.size(); ++i) {
+            Object* o = Object::Lookup(destroyBatch_[i]);
+            if (!o) continue;  // already gone, e.g. with a destroyed parent
             if (auto* go = dynamic_cast<GameObject*>(o))
                 DestroyNow(go);
             else if (auto* c = dynamic_cast<Component*>(o))
                 DestroyComponentNow(c);
         }
+        destroyBatch_.clear();
     }
 }
 
 void Runtime::DestroyNow(GameObject* root) {
+    const ObjectHandle rootHandle = root->handle();
     std::vector<ObjectHandle> nodes;
     Snapshot(root, nodes);
-    // Hooks first, while the whole subtree still exists.
-    for (ObjectHandle h : nodes) {
-        auto* go = static_cast<GameObject*>(Object::Lookup(h));
-        if (!go || go->destroyed_) continue;
-        go->destroyed_ = true;
-        go->activeInHierarchy_ = false;
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            if (c->live_) DisableComponent(c);
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->routineCount_ > 0) routines_.StopAll(b);
-        }
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            if (c->awoken_) c->OnDestroy();
-        }
-    }
-    auto* go = static_cast<GameObject*>(Object::Lookup(root->handle()));
-    if (!go) return;
-    Scene* scene = go->scene_;
-    // Detach the subtree root, then free every node.
+    // Marked first: a marked object can neither be moved nor be given
+    // children, so the subtree freed below is exactly this snapshot.
+    for (ObjectHandle h : nodes) LiveObject(h)->destroyed_ = true;
+    for (ObjectHandle h : nodes)
+        if (LiveObject(h)) RunDestroyHooks(h);
+    GameObject* go = LiveObject(rootHandle);
+    if (!go) return;  // a hook unloaded its scene
     if (Transform* p = go->transform->parent_) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), go->transform), sib.end());
         go->transform->parent_ = nullptr;
-    } else if (scene) {
+    } else if (Scene* scene = go->scene_) {
         auto& roots = scene->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
     }
+    FreeObjects(nodes);
+}
+
+void Runtime::RunDestroyHooks(ObjectHandle h) {
+    GameObject* go = LiveObject(h);
+    go->activeInHierarchy_ = false;
+    const std::size_t n = go->components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(go = LiveObject(h)) || i >= go->components_.size()) return;
+        Component* c = go->components_[i].get();
+        const ObjectHandle ch = c->handle();
+        if (c->live_) DisableComponent(c);
+        if (Object::Lookup(ch)) StopRoutinesOf(c);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(go = LiveObject(h)) || i >= go->components_.size()) return;
+        Component* c = go->components_[i].get();
+        if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+    }
+}
+
+void Runtime::FreeObjects(const std::vector<ObjectHandle>& nodes) {
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    doomed.reserve(nodes.size());
     for (ObjectHandle h : nodes) {
-        auto* g = static_cast<GameObject*>(Object::Lookup(h));
+        GameObject* g = LiveObject(h);
         if (!g || !g->scene_) continue;
         auto& objs = g->scene_->objects_;
         auto it = std::find_if(objs.begin(), objs.end(), [g](const auto& p) { return p.get() == g; });
-        if (it != objs.end()) objs.erase(it);  // frees the object and its components
+        if (it == objs.end()) continue;
+        doomed.push_back(std::move(*it));
+        objs.erase(it);
     }
+    // Children before parents, and only once every list is consistent again.
+    while (!doomed.empty()) doomed.pop_back();
 }
 
 void Runtime::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject;
     if (c == go->transform) {
-        Debug::LogError("a Transform cannot be destroyed; destroy its object instead");
+        Debug::LogError("a Transform cannot be destroyed; destroy its object '" + go->Path() + "' instead");
         return;
     }
+    if (c->destroyed_) return;
+    const ObjectHandle ch = c->handle();
     if (c->live_) DisableComponent(c);
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->routineCount_ > 0) routines_.StopAll(b);
+    if (Object::Lookup(ch) != c) return;
+    StopRoutinesOf(c);
     if (c->awoken_) c->OnDestroy();
+    if (Object::Lookup(ch) != c) return;
     c->destroyed_ = true;
-    auto& comps = go->components_;
+    auto& comps = c->gameObject->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != comps.end()) comps.erase(it);
+    if (it == comps.end()) return;
+    std::unique_ptr<Component> doomed = std::move(*it);
+    comps.erase(it);
 }
 
 void Runtime::MarkPersistent(GameObject* o) {
     GameObject* root = o->transform->root()->gameObject;
+    if (root->destroyed_) {
+        Debug::LogWarning("'" + root->Path() + "' is being destroyed; it cannot survive scene loads");
+        return;
+    }
     if (root->scene_ == persistent_.get()) return;
-    Scene* from = root->scene_;
-    if (from) {
+    if (IsLoading(root)) {
+        // Moved once its scene is complete, so it is activated in file order.
+        persistAfterLoad_.push_back(root->handle());
+        return;
+    }
+    MoveRootToPersistent(root);
+}
+
+void Runtime::MoveRootToPersistent(GameObject* root) {
+    if (Scene* from = root->scene_) {
         auto& roots = from->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
     }
@@ -340,8 +426,7 @@ void Runtime::MarkPersistent(GameObject* o) {
     std::vector<ObjectHandle> nodes;
     Snapshot(root, nodes);
     for (ObjectHandle h : nodes) {
-        auto* g = static_cast<GameObject*>(Object::Lookup(h));
-        if (!g) continue;
+        GameObject* g = LiveObject(h);
         if (g->scene_) {
             auto& objs = g->scene_->objects_;
             auto it = std::find_if(objs.begin(), objs.end(), [g](const auto& p) { return p.get() == g; });
@@ -361,12 +446,31 @@ void Runtime::SetSceneLoader(SceneLoader loader, int sceneCount) {
     sceneCount_ = sceneCount;
 }
 
-void Runtime::LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
+bool Runtime::IsValidBuildIndex(int buildIndex) const {
+    if (loader_ && buildIndex >= 0 && buildIndex < sceneCount_) return true;
+    Debug::LogError("no scene with build index " + std::to_string(buildIndex) + " (the build has " +
+                    std::to_string(loader_ ? sceneCount_ : 0) + "); the request is ignored");
+    return false;
+}
+
+void Runtime::LoadScene(int buildIndex) {
+    if (!IsValidBuildIndex(buildIndex)) return;
+    pendingScene_ = buildIndex;
+    pendingAsync_.reset();
+}
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex) {
-    pendingAsync_ = std::make_shared<AsyncOperation>();
-    pendingAsync_->buildIndex = buildIndex;
-    return pendingAsync_;
+    auto op = std::make_shared<AsyncOperation>();
+    op->buildIndex = buildIndex;
+    if (!IsValidBuildIndex(buildIndex)) {
+        // Done at once, so a loading screen waiting on it does not hang.
+        op->progress = 1.0f;
+        op->isDone = true;
+        return op;
+    }
+    pendingAsync_ = op;
+    pendingScene_ = -1;
+    return op;
 }
 
 void Runtime::ProcessSceneChange() {
@@ -375,43 +479,41 @@ void Runtime::ProcessSceneChange() {
         LoadSceneNow(index);
         return;
     }
-    if (pendingAsync_) {
-        if (!pendingAsync_->allowSceneActivation) {
-            pendingAsync_->progress = 0.9f;
-            return;
-        }
-        auto op = std::move(pendingAsync_);
-        pendingAsync_.reset();
-        LoadSceneNow(op->buildIndex);
-        op->progress = 1.0f;
-        op->isDone = true;
-    }
+    if (!pendingAsync_) return;
+    pendingAsync_->progress = std::max(pendingAsync_->progress, 0.9f);
+    if (!pendingAsync_->allowSceneActivation) return;
+    std::shared_ptr<AsyncOperation> op = std::move(pendingAsync_);
+    pendingAsync_.reset();
+    LoadSceneNow(op->buildIndex);
+    op->progress = 1.0f;
+    op->isDone = true;
 }
 
 void Runtime::UnloadScene(Scene& scene) {
-    for (auto& s : systems_) s->SceneUnloading(scene);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneUnloading(scene);
     std::vector<ObjectHandle> nodes;
-    for (GameObject* root : std::vector<GameObject*>(scene.roots_)) Snapshot(root, nodes);
-    for (ObjectHandle h : nodes) {
-        auto* go = static_cast<GameObject*>(Object::Lookup(h));
-        if (!go || go->scene_ != &scene) continue;  // moved to the surviving scene meanwhile
-        go->activeInHierarchy_ = false;
-        go->destroyed_ = true;
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            if (c->live_) DisableComponent(c);
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->routineCount_ > 0) routines_.StopAll(b);
+    // Hooks may create objects in this scene; they get their hooks in a next round.
+    for (int round = 0;; ++round) {
+        nodes.clear();
+        for (GameObject* root : std::vector<GameObject*>(scene.roots_)) Snapshot(root, nodes);
+        std::erase_if(nodes, [&scene](ObjectHandle h) {
+            GameObject* g = LiveObject(h);
+            return !g || g->scene_ != &scene || g->destroyed_;
+        });
+        if (nodes.empty()) break;
+        if (round == kUnloadRounds) {
+            Debug::LogError("objects keep being created while scene '" + scene.name +
+                            "' unloads; the last ones are freed without their hooks");
+            break;
         }
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            if (c->awoken_) c->OnDestroy();
-        }
+        for (ObjectHandle h : nodes) LiveObject(h)->destroyed_ = true;
+        for (ObjectHandle h : nodes)
+            if (LiveObject(h)) RunDestroyHooks(h);
     }
-    // Objects marked to survive during these hooks have left the scene already.
     std::vector<std::unique_ptr<GameObject>> doomed;
     doomed.swap(scene.objects_);
     scene.roots_.clear();
-    doomed.clear();
+    while (!doomed.empty()) doomed.pop_back();
 }
 
 Scene& Runtime::activeScene() {
@@ -426,53 +528,79 @@ Scene& Runtime::activeScene() {
 
 void Runtime::UnloadAllScenes() {
     while (!scenes_.empty()) {
-        UnloadScene(*scenes_.back());
+        std::unique_ptr<Scene> scene = std::move(scenes_.back());
         scenes_.pop_back();
+        UnloadScene(*scene);
+        if (active_ == scene.get()) active_ = scenes_.empty() ? nullptr : scenes_.back().get();
     }
     active_ = nullptr;
 }
 
-bool Runtime::LoadSceneNow(int buildIndex) {
-    UnloadAllScenes();
-    auto scene = std::make_unique<Scene>();
-    scene->buildIndex = buildIndex;
-    active_ = scene.get();
-    scenes_.push_back(std::move(scene));
+// Fills a new scene with its activation held back; false when `fill` failed
+// or threw (the message is logged).
+template <class Fill>
+bool Runtime::FillScene(Scene& s, const Fill& fill) {
+    s.loading_ = true;
+    ++loadingDepth_;
     bool ok = false;
-    if (!loader_ || buildIndex < 0 || buildIndex >= sceneCount_) {
-        Debug::LogError("no scene with build index " + std::to_string(buildIndex));
-    } else {
-        ++suspend_;
-        ok = loader_(buildIndex, *active_);
-        --suspend_;
-        if (!ok) Debug::LogError("scene " + std::to_string(buildIndex) + " failed to load; it is left empty");
+    try {
+        ok = fill();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("building scene '") + s.name + "' failed: " + e.what());
+    } catch (...) {
+        Debug::LogError("building scene '" + s.name + "' failed");
     }
+    --loadingDepth_;
+    s.loading_ = false;
+    return ok;
+}
+
+bool Runtime::LoadSceneNow(int buildIndex) {
+    if (!IsValidBuildIndex(buildIndex)) return false;
+    pendingScene_ = -1;
+    UnloadAllScenes();
+    auto owned = std::make_unique<Scene>();
+    owned->buildIndex = buildIndex;
+    Scene& scene = *owned;
+    active_ = owned.get();
+    scenes_.push_back(std::move(owned));
+    bool ok = FillScene(scene, [&] { return loader_(buildIndex, scene); });
     if (!ok) {
-        std::vector<std::unique_ptr<GameObject>> partial;
-        partial.swap(active_->objects_);
-        active_->roots_.clear();
+        Debug::LogError("scene " + std::to_string(buildIndex) + " failed to load; it is left empty");
+        persistAfterLoad_.clear();
+        std::vector<std::unique_ptr<GameObject>> partial;  // never activated: no hooks to run
+        partial.swap(scene.objects_);
+        scene.roots_.clear();
+        while (!partial.empty()) partial.pop_back();
     }
-    ActivateLoadedRoots(*active_);
+    ActivateLoadedRoots(scene);
     return ok;
 }
 
 Scene& Runtime::BuildScene(const std::string& name, const std::function<void()>& build, int buildIndex) {
-    auto scene = std::make_unique<Scene>();
-    scene->name = name;
-    scene->buildIndex = buildIndex;
-    active_ = scene.get();
-    scenes_.push_back(std::move(scene));
-    ++suspend_;
-    build();
-    --suspend_;
-    ActivateLoadedRoots(*active_);
-    return *active_;
+    auto owned = std::make_unique<Scene>();
+    owned->name = name;
+    owned->buildIndex = buildIndex;
+    Scene& scene = *owned;
+    active_ = owned.get();
+    scenes_.push_back(std::move(owned));
+    FillScene(scene, [&] {
+        build();
+        return true;
+    });
+    ActivateLoadedRoots(scene);
+    return scene;
 }
 
 void Runtime::ActivateLoadedRoots(Scene& s) {
-    std::vector<ObjectHandle> roots;
+    std::vector<ObjectHandle> roots;  // file order, including roots about to leave for the persistent scene
+    roots.reserve(s.roots_.size());
     for (GameObject* r : s.roots_) roots.push_back(r->handle());
+    std::vector<ObjectHandle> persist;
+    persist.swap(persistAfterLoad_);
+    for (ObjectHandle h : persist)
+        if (GameObject* go = LiveObject(h)) MarkPersistent(go);
     for (ObjectHandle h : roots)
-        if (auto* go = static_cast<GameObject*>(Object::Lookup(h))) RefreshActivation(go);
+        if (GameObject* go = LiveObject(h)) RefreshActivation(go);
     FlushStarts();
 }

@@ -63,43 +63,68 @@ public:
     void SetSceneLoader(SceneLoader loader, int sceneCount);
     int sceneCountInBuildSettings() const { return sceneCount_; }
     // Replaces the loaded scenes by the one of that build index at the end of
-    // this frame.
+    // this frame. The latest request (this or LoadSceneAsync) wins; an index
+    // outside the build list is refused with an error.
     void LoadScene(int buildIndex);
+    // Loads at the end of this frame (progress 0.9) and activates at the end
+    // of the first frame in which allowSceneActivation is true (progress 1,
+    // isDone). A refused index gives an operation that is done at once.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-    // Unloads the loaded scenes and loads now; false when the loader failed.
+    // Unloads the loaded scenes and loads now; false when the loader failed
+    // (the new scene is then left empty) or the index is not in the build
+    // list (nothing changes). Not from inside a lifecycle hook: use LoadScene.
     bool LoadSceneNow(int buildIndex);
-    // A new empty scene, made active, whose objects are created by `build`
-    // and then activated in creation order like a loaded file.
+    // A new empty scene, made active beside the loaded ones, whose objects are
+    // created by `build` and then activated in creation order like a loaded
+    // file; then every component runs Start.
     Scene& BuildScene(const std::string& name, const std::function<void()>& build, int buildIndex = -2);
     Scene& activeScene();
     Scene& persistentScene() { return *persistent_; }
     const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
+    // Runs OnDisable/OnDestroy for every object of the loaded scenes (not the
+    // persistent one) and frees them.
     void UnloadAllScenes();
 
     RoutineScheduler& routines() { return routines_; }
 
     // --- lifecycle, called by GameObject and Behaviour ---
-    bool activationSuspended() const { return suspend_ > 0; }
+    // True while some scene is being built; its objects wait for activation.
+    bool activationSuspended() const { return loadingDepth_ > 0; }
     void RefreshActivation(GameObject* root);
     void ComponentAdded(Component* c);
     void BehaviourEnabledChanged(Behaviour* b, bool enabled);
     void QueueDestroy(Object* o);
     void MarkPersistent(GameObject* o);
+    // Runs Start of every enabled component that has not started yet.
     void FlushStarts();
+    // A behaviour being freed leaves the update list.
+    void ForgetBehaviour(Behaviour* b);
+
+    // One Update pass over the enabled behaviours, alone (benchmarks only).
+    void RunUpdatePassForBenchmark();
 
 private:
     void RunFixedSteps(double scaledDelta);
-    void UpdatePass(int which);
+    template <class Call> void RunPass(const Call& call);
     void CompactUpdateList();
+    void ActivateObject(ObjectHandle h);
+    void DeactivateObject(ObjectHandle h);
     void EnableComponent(Component* c);
+    void JoinUpdates(Component* c);
     void DisableComponent(Component* c);
+    void StopRoutinesOf(Component* c);
     void FlushDestroyed();
     void DestroyNow(GameObject* o);
     void DestroyComponentNow(Component* c);
+    void RunDestroyHooks(ObjectHandle h);
+    void FreeObjects(const std::vector<ObjectHandle>& nodes);
+    void MoveRootToPersistent(GameObject* root);
     void UnloadScene(Scene& scene);
     void ProcessSceneChange();
-    bool LoadInto(int buildIndex);
+    bool IsValidBuildIndex(int buildIndex) const;
+    bool IsLoading(const GameObject* go) const;
     void ActivateLoadedRoots(Scene& s);
+    template <class Fill> bool FillScene(Scene& s, const Fill& fill);
 
     static inline Runtime* current_ = nullptr;
 
@@ -118,11 +143,13 @@ private:
     std::shared_ptr<AsyncOperation> pendingAsync_;
 
     RoutineScheduler routines_;
-    std::vector<Behaviour*> updateList_;  // enabled behaviours on active objects; null = removed
-    bool updateListDirty_ = false;
+    std::vector<Behaviour*> updateList_;  // started, enabled behaviours on active objects; null = removed
+    bool updateListDirty_ = false;        // holds nulls; compacted before the next outermost pass
     int updatePassDepth_ = 0;
-    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Component>> pendingStart_;   // enabled, not yet started
     std::vector<ObjectHandle> destroyQueue_;
-    double fixedAccumulator_ = 0;
-    int suspend_ = 0;
+    std::vector<ObjectHandle> destroyBatch_;     // the queue being flushed; kept for its capacity
+    std::vector<ObjectHandle> persistAfterLoad_; // roots marked to survive while their scene was built
+    double fixedAccumulator_ = 0;                // banked scaled time, s
+    int loadingDepth_ = 0;
 };

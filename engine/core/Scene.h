@@ -22,4 +22,5 @@ private:
     friend class Runtime;
     std::vector<GameObject*> roots_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    bool loading_ = false;  // being built: its objects are activated once it is complete
 };

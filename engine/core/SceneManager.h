@@ -3,19 +3,13 @@
 
 #include <memory>
 
+#include "engine/core/AsyncOperation.h"
 #include "engine/core/Scene.h"
-
-class AsyncOperation {
-public:
-    float progress = 0;               // 0.9 while waiting for activation, 1 when done
-    bool allowSceneActivation = true;  // false holds the new scene back
-    bool isDone = false;
-    int buildIndex = -1;
-};
 
 class SceneManager {
 public:
-    // Takes effect at the end of the frame.
+    // Takes effect at the end of the frame; objects marked with
+    // DontDestroyOnLoad are kept.
     static void LoadScene(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static Scene& GetActiveScene();

@@ -16,10 +16,13 @@ public:
     static int32_t frameCount() { return static_cast<int32_t>(frameCount_); }
 
     static float timeScale() { return timeScale_; }
-    // Never negative: a negative value is taken as 0.
-    static void timeScale(float value) { timeScale_ = value < 0.0f ? 0.0f : value; }
+    // Never negative: a negative value (or NaN) is taken as 0.
+    static void timeScale(float value) { timeScale_ = value >= 0.0f ? value : 0.0f; }
     static float fixedDeltaTime() { return fixedDeltaTime_; }
-    static void fixedDeltaTime(float value) { if (value > 0.0f) fixedDeltaTime_ = value; }
+    // Seconds per physics step; at least 0.0001 s, non-positive values are ignored.
+    static void fixedDeltaTime(float value) {
+        if (value > 0.0f) fixedDeltaTime_ = value < 0.0001f ? 0.0001f : value;
+    }
     static float maximumDeltaTime() { return maximumDeltaTime_; }
     static void maximumDeltaTime(float value) { if (value > 0.0f) maximumDeltaTime_ = value; }
     static bool inFixedTimeStep() { return inFixed_; }

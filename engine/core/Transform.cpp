@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 
 namespace {
@@ -14,6 +15,11 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    // Destruction frees exactly the subtree it began with.
+    if (gameObject->destroyed_ || (newParent && newParent->gameObject->destroyed_)) {
+        Debug::LogWarning("'" + gameObject->Path() + "' keeps its parent: it or its new parent is being destroyed");
+        return;
+    }
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();

@@ -8,29 +8,39 @@
 //
 // A routine is started on a Behaviour, which owns it; it ends when the owner's
 // object is deactivated or destroyed, or with StopAllCoroutines. A routine may
-// co_await another Routine, which then runs inside it.
+// co_await another Routine, which then runs inside it. A Routine that is never
+// started only holds its (unstarted) frame and frees it.
 
 #include <coroutine>
-#include <cstdint>
-#include <functional>
+#include <cstddef>
 #include <utility>
 
-struct RoutineEntry;
+#include "engine/routines/RoutineFramePool.h"
+#include "engine/routines/RoutineWaitState.h"
 
 class Routine {
 public:
     struct promise_type {
-        RoutineEntry* entry = nullptr;             // the scheduler's record of the outermost routine
-        std::coroutine_handle<> continuation;      // the routine awaiting this one, if nested
+        RoutineWaitState* entry = nullptr;     // the outermost routine's wait state; null until started
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+        RoutineWaitState waitState;            // used in the outermost routine only
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                promise_type& p = h.promise();
+                if (p.continuation) return p.continuation;
+                if (p.entry) p.entry->finished = true;
+                return std::noop_coroutine();
+            }
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
+        // Logged; the routine then ends as if it had returned.
         void unhandled_exception();
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -54,7 +64,11 @@ public:
 
     // Awaiting a routine runs it inside the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
+        handle_.promise().entry = awaiting.promise().entry;
+        handle_.promise().continuation = awaiting;
+        return handle_;
+    }
     void await_resume() const noexcept {}
 
 private:
@@ -65,32 +79,6 @@ private:
     Handle handle_;
 };
 
-// Identifies a started routine; stale once it has ended.
-struct RoutineHandle {
-    uint64_t id = 0;
-};
-
-enum class WaitKind { None, NextFrame, GameSeconds, RealSeconds, Until, FixedUpdate };
-
-struct WaitAwaiter {
-    WaitKind kind;
-    double seconds = 0;
-    std::function<bool()> predicate;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept;
-    void await_resume() const noexcept {}
-};
-
-// Resumes on the next frame's routine pass.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame}; }
-// Game time: stretched by the time scale.
-inline WaitAwaiter WaitForSeconds(double s) { return {WaitKind::GameSeconds, s}; }
-// Real time: unaffected by the time scale.
-inline WaitAwaiter WaitForSecondsRealtime(double s) { return {WaitKind::RealSeconds, s}; }
-// Tested once per frame, from the next frame on.
-inline WaitAwaiter WaitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
-inline WaitAwaiter WaitWhile(std::function<bool()> predicate) {
-    return {WaitKind::Until, 0, [p = std::move(predicate)] { return !p(); }};
-}
-// Resumes after the next physics step.
-inline WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate}; }
+// The handle and the waits are reached through this header too.
+#include "engine/routines/RoutineHandle.h"
+#include "engine/routines/WaitAwaiter.h"

@@ -1,57 +1,55 @@
 #pragma once
 // Owns every started routine and resumes each when its wait is over.
+//
+// Invariants: a routine's frame is destroyed exactly once, never while it is
+// executing (a routine that stops itself, or deactivates its own object, is
+// destroyed once it suspends); nothing reorders the slots while game code
+// called from here runs; routines started during a pass are first considered
+// by the next pass; a steady frame allocates nothing.
 
-#include <memory>
 #include <vector>
 
-#include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
+#include "engine/routines/RoutineOwnerRecord.h"
+#include "engine/routines/RoutineSlot.h"
 
 class Behaviour;
-
-struct RoutineEntry {
-    enum class State { Running, Finished, Stopped };
-    uint64_t id = 0;
-    Routine::Handle root;             // owned; destroyed when the routine ends
-    std::coroutine_handle<> current;  // the innermost routine, where the wait is
-    Ref<Behaviour> owner;
-    Behaviour* ownerRaw = nullptr;    // identity for StopAll, never dereferenced
-    WaitKind wait = WaitKind::None;
-    double due = 0;                   // for the timed waits, in the wait's own clock
-    int64_t frame = 0;                // frame in which the wait began
-    std::function<bool()> predicate;
-    State state = State::Running;
-    bool executing = false;
-    bool finished = false;            // the outermost routine returned
-};
 
 class RoutineScheduler {
 public:
     RoutineScheduler();
     ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    // Runs the routine at once up to its first wait.
     RoutineHandle Start(Behaviour* owner, Routine routine);
     void Stop(RoutineHandle handle);
+    // Only when the routine is owned by `owner`.
+    void Stop(RoutineHandle handle, const Behaviour* owner);
     void StopAll(Behaviour* owner);
     void StopEverything();
 
     // The frame's pass: next-frame, timed and condition waits that are due.
     void ResumeFramePass();
-    // After each physics step.
+    // After each physics step: routines waiting for it.
     void ResumeFixedPass();
 
     std::size_t runningCount() const;
+    // False once the routine finished or was stopped (and for an empty handle).
+    bool IsRunning(RoutineHandle handle) const;
 
 private:
-    void Resume(RoutineEntry& e);
-    void End(RoutineEntry& e, RoutineEntry::State state);
-    void DestroyFrame(RoutineEntry& e);
-    bool Due(const RoutineEntry& e) const;
+    void Resume(std::size_t slot);
+    bool ConditionMet(std::size_t slot);
+    void End(std::size_t slot, RoutineState state);
+    void DestroyFrame(std::size_t slot);
     void Compact();
 
-    std::vector<std::unique_ptr<RoutineEntry>> entries_;
-    std::vector<std::unique_ptr<RoutineEntry>> spare_;  // reused records
+    std::vector<RoutineSlot> slots_;          // in start order; compacted only outside passes
+    std::vector<RoutineOwnerRecord> records_;  // parallel to slots_
     uint64_t nextId_ = 1;
-    int passDepth_ = 0;
+    uint64_t fixedPasses_ = 0;  // fixed passes begun
+    int passDepth_ = 0;         // >0: game code may be running; slots_ must not be reordered
     bool needsCompact_ = false;
 };

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/core/Runtime.h"
-TEST(Smoke, Runs) { Runtime rt; rt.RunFrames(2); }

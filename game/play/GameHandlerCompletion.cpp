@@ -1,0 +1,210 @@
+// The completion flow of the level controller: the celebration, the reward
+// and the unlocks, the level-complete dialog with its counters, and the way
+// out of it. Every wait counts real time and every counter tween runs on
+// unscaled time, since the sequence slows the game down itself.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/flight/LevelHandler.h"
+#include "game/menu/MyGameConstants.h"
+#include "game/play/GameHandler.h"
+#include "game/presentation/SoundManager.h"
+
+namespace {
+constexpr int kMainMenuScene = 0;
+constexpr float kDialogTimeScale = 0.001f;  // the game is never stopped outright
+const std::string kRewardMultiplier = "WIN_REWARD_MULTIPLIER";
+
+void SetActive(const Ref<GameObject>& object, bool value) {
+    if (GameObject* go = object.get()) go->SetActive(value);
+}
+
+std::string PlaneKey(const char* prefix, int32_t plane) { return prefix + std::to_string(plane); }
+
+// The next aeroplane is there, not bought, and its saved price is below the balance.
+bool NextPlaneAffordable(int32_t planeNo, std::size_t planeCount) {
+    const int32_t next = planeNo + 1;
+    if (next >= static_cast<int32_t>(planeCount)) return false;
+    if (PlayerPrefs::GetInt(PlaneKey("Unlocked_Planes", next), 0) != 0) return false;
+    return PlayerPrefs::GetInt(PlaneKey("PLANE_COST", next), 0) < PlayerPrefs::GetInt(MyGameConstants::Coins, 0);
+}
+
+// The reward with its bonus share, the product worked in 32-bit floats and
+// truncated. A stored multiplier that would leave the integer range pays no bonus.
+int32_t RewardWithBonus(int32_t reward) {
+    const float multiplier = PlayerPrefs::GetFloat(kRewardMultiplier, 0.0f);
+    const float bonus = multiplier * static_cast<float>(reward);
+    const double total = static_cast<double>(reward) + std::trunc(static_cast<double>(bonus));
+    if (!std::isfinite(bonus) || total < std::numeric_limits<int32_t>::min() ||
+        total > std::numeric_limits<int32_t>::max()) {
+        Debug::LogWarning("stored " + kRewardMultiplier + " " + std::to_string(multiplier) + " puts reward " +
+                          std::to_string(reward) + " out of range; paying it without a bonus");
+        return reward;
+    }
+    return reward + static_cast<int32_t>(bonus);
+}
+
+void AddSavedCoins(int32_t amount) {
+    const int64_t sum = static_cast<int64_t>(MyGameConstants::GetCoins()) + amount;
+    if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min()) {
+        Debug::LogWarning("saved coins would leave the integer range; they stay at the limit");
+        MyGameConstants::SetCoins(sum > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min());
+        return;
+    }
+    MyGameConstants::SetCoins(static_cast<int32_t>(sum));
+}
+
+// Opens the next level when the completed one was the newest open level;
+// completing level 4 that way opens the second chapter.
+void UnlockNextLevel(int32_t levelNo) {
+    const int32_t unlocked = PlayerPrefs::GetInt("Unlocked_Levels", 1);
+    if (levelNo + 1 != unlocked) return;
+    PlayerPrefs::SetInt("Unlocked_Levels", unlocked + 1);
+    if (levelNo == 4) PlayerPrefs::SetInt("CHAPTER_UNLOCK_EFFECT", 1);
+}
+
+// From 0 to `end` in real time, each value written in decimal into the text.
+void CountUp(const Ref<Text>& text, int32_t end, float duration, float delay) {
+    Text* target = text.get();
+    if (!target) return;
+    Tweens::To([] { return int32_t{0}; },
+               [text](int32_t value) {
+                   if (Text* t = text.get()) t->text = std::to_string(value);
+               },
+               end, duration)
+        .SetDelay(delay)
+        .SetUpdate(true)
+        .SetTarget(target);
+}
+
+// A fixed shot 120 m ahead of the aeroplane, 20 m to its left and 3 m up,
+// facing back at it; left in place as the aeroplane flies on past it.
+void StageCelebrationShot(GameObject* plane, const Ref<GameObject>& followRig) {
+    if (!plane) return;  // no shot to give way to: the follow camera stays
+    GameObject* shot = GameObject::Create("CelebrationCamera", plane->transform);
+    shot->transform->localPosition({-20, 3, 120});
+    shot->transform->localEulerAngles({5, 170, 0});
+    shot->AddComponent<Camera>();
+    shot->AddComponent<AudioListener>();
+    shot->transform->SetParent(nullptr, true);
+    // The follow rig's camera and listener give way to the shot's.
+    SetActive(followRig, false);
+}
+}  // namespace
+
+Routine GameHandler::Delay_LevCompHandler() {
+    // The routine may belong to another object (a ring): after each wait the
+    // controller itself is looked up again before it is touched.
+    const Ref<GameHandler> self = this;
+
+    for (const Ref<GameObject>& widget : joystickController) SetActive(widget, false);
+    if (auto* fanfare = GetComponent<AudioSource>()) fanfare->Play();
+
+    if (LevelHandler* level = CurrentLevel(); level && level->isLandingLevel) {
+        co_await WaitForSecondsRealtime(5);
+        if (!self) co_return;
+    } else {
+        StageCelebrationShot(CurrentPlane(), CameratargetScript);
+    }
+
+    // A second start in the same attempt (a final ring before the last one,
+    // or two detectors at once) shows the dialog again but pays nothing more.
+    const bool firstRun = !rewardPaid_;
+    rewardPaid_ = true;
+    LevelHandler* level = CurrentLevel();
+    // Balloon levels have paid their coins balloon by balloon; the Coins text keeps their total.
+    if (firstRun && level && !level->isTimerBaloonLevel) {
+        CoinsCounter = RewardWithBonus(level->LevelReward);
+        AddSavedCoins(CoinsCounter);
+        StartCoroutine(CoinsAnimator(CoinsCounter));
+    }
+    CountUp(Stars, starsCollectedCount, 0.5f, 2.0f);
+    if (firstRun) UnlockNextLevel(LevelNo);
+
+    SetActive(CounterBG, false);
+    if (GameObject* timer = TimerBG.get(); timer && timer->activeSelf()) timer->SetActive(false);
+    SetActive(DoubleXBg, false);
+    SetActive(MobileControls, false);
+    SoundManager::SetMusic(Music::GamePlay, MusicState::Stop);
+    SoundManager::PlayFX(FX::LevelComplete);
+    if (GameObject* plane = CurrentPlane())
+        if (auto* engine = plane->GetComponent<AudioSource>()) engine->enabled(false);
+    SetActive(FireWorks, true);
+    SetActive(FireEmbers, true);
+    co_await WaitForSecondsRealtime(1);
+    if (!self) co_return;
+
+    Time::timeScale(0.5f);
+    co_await WaitForSecondsRealtime(1);
+    if (!self) co_return;
+
+    Time::timeScale(kDialogTimeScale);
+    SetActive(FireWorks, false);
+    SetActive(FireEmbers, false);
+    SetActive(LevelCompbg, true);
+    SoundManager::PlayFX(FX::DialogBox);
+    PlayerPrefs::SetFloat(kRewardMultiplier, 0.0f);
+    if (PlaneNo == 0 && NextPlaneAffordable(PlaneNo, Planes.size())) PlayerPrefs::SetInt("PLANE_BUY_TUTORIAL", 1);
+}
+
+void GameHandler::LevelCompleteHandler() { StartCoroutine(Delay_LevCompHandler()); }
+
+void GameHandler::AddCoinsAnimation(int32_t coinsAmount) { StartCoroutine(CoinsAnimator(coinsAmount)); }
+
+Routine GameHandler::CoinsAnimator(int32_t coinsAmount) {
+    co_await NextFrame();
+    StartCoroutine(DelayedSoundFX(FX::CoinAdd, 2.1f));
+    CountUp(Coins, coinsAmount, 2.0f, 2.1f);
+}
+
+Routine GameHandler::DelayedSoundFX(FX fX, float delay) {
+    co_await WaitForSecondsRealtime(delay);
+    // Stepped in 32-bit floats, this plays 17 times.
+    for (float t = 0; t < 2.0f;) {
+        t += 0.12f;
+        SoundManager::PlayFX(fX);
+        co_await WaitForSecondsRealtime(0.12f);
+    }
+}
+
+void GameHandler::Next() {
+    SoundManager::PlayFX(FX::ButtonClick);
+    Time::timeScale(1.0f);
+
+    if (PlayerPrefs::GetInt("CHAPTER_UNLOCK_EFFECT", 0) == 1) {
+        PlayerPrefs::SetInt("COMING_FROM_GAMEPLAY", 1);
+        SceneManager::LoadScene(kMainMenuScene);
+        return;
+    }
+
+    const bool hasNextLevel = LevelNo + 1 < static_cast<int32_t>(Levels.size());
+    const int activeScene = SceneManager::GetActiveScene().buildIndex;
+    if (!NextPlaneAffordable(PlaneNo, Planes.size())) {
+        PlayerPrefs::SetInt("COMING_FROM_GAMEPLAY", 0);
+        if (hasNextLevel) {
+            PlayerPrefs::SetInt(MyGameConstants::CurrentLevel, LevelNo + 1);
+            SceneManager::LoadScene(activeScene);
+        } else {
+            // After the last level the scene below the gameplay scene: the main menu.
+            SceneManager::LoadScene(activeScene - 1);
+        }
+        return;
+    }
+
+    if (PlaneNo == 0) PlayerPrefs::SetInt("PLANE_BUY_TUTORIAL", 1);
+    if (hasNextLevel) PlayerPrefs::SetInt(MyGameConstants::CurrentLevel, LevelNo + 1);
+    PlayerPrefs::SetInt("COMING_FROM_GAMEPLAY", 2);
+    SceneManager::LoadScene(kMainMenuScene);
+}

@@ -1,0 +1,12 @@
+#include "game/presentation/Spinner.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+void Spinner::Update() { transform->Rotate(degreesPerSecond * Time::deltaTime(), true); }
+
+namespace {
+const bool registered =
+    ComponentRegistration<Spinner>("Spinner").Field("degreesPerSecond", &Spinner::degreesPerSecond).Commit();
+}

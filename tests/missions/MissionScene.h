@@ -1,0 +1,80 @@
+#pragma once
+// The gameplay scene with builders for the mission objects of the flown
+// level. Each builder places a trigger across the flight line at depth z
+// and is meant for `furnish`; the aeroplane starts at the origin, and
+// flying it along +z at 50 m/s moves it 1 m per physics step.
+
+#include <string>
+#include <vector>
+
+#include "game/flight/BaloonCollectHandler.h"
+#include "game/flight/DingSound.h"
+#include "game/flight/DingSoundHandler.h"
+#include "game/flight/DropSuppliesScript.h"
+#include "game/flight/RaceEndHandler.h"
+#include "game/flight/StarHandler.h"
+#include "game/presentation/PopAnimation.h"
+#include "tests/play/GameplayScene.h"
+
+namespace play_test {
+
+inline constexpr const char* kDingClip = "sounds/ring_ding.wav";
+inline constexpr const char* kPopClip = "sounds/balloon_pop.wav";
+inline constexpr const char* kStarClip = "sounds/star_pickup.wav";
+inline constexpr const char* kDropClip = "sounds/packet_drop.wav";
+inline const Color kGreen{0, 1, 0, 1};
+
+class MissionScene : public GameplayScene {
+protected:
+    // A ring of the level (a child of RingsParent) with a first child, its arrow.
+    DingSoundHandler* AddRing(float z, bool isFinal = false) {
+        GameObject* ring = AddTrigger("Ring" + std::to_string(rings->transform->childCount()), z, rings->transform, kDingClip);
+        GameObject::Create("Arrow", ring->transform);
+        auto* handler = ring->AddComponent<DingSoundHandler>();
+        handler->isFinal = isFinal;
+        handler->GreenMaterial.color = kGreen;
+        return handler;
+    }
+    DingSound* AddChime(float z, bool withSound = true) {
+        return AddTrigger("Chime", z, levelObject->transform, withSound ? kDingClip : nullptr)->AddComponent<DingSound>();
+    }
+    // A balloon with its coin model, hidden until taken.
+    BaloonCollectHandler* AddBalloon(float z) {
+        GameObject* balloon = AddTrigger("Balloon", z, levelObject->transform, kPopClip);
+        balloon->AddComponent<PopAnimation>();
+        GameObject* coin = GameObject::Create("Coin", balloon->transform);
+        coin->SetActive(false);
+        auto* handler = balloon->AddComponent<BaloonCollectHandler>();
+        handler->CoinModel = coin;
+        return handler;
+    }
+    StarHandler* AddStar(float z) {
+        GameObject* star = AddTrigger("Star", z, levelObject->transform, kStarClip);
+        star->AddComponent<PopAnimation>();
+        return star->AddComponent<StarHandler>();
+    }
+    // A drop target of the level (a child of RingsParent).
+    DropSuppliesScript* AddDropTarget(float z) {
+        return AddTrigger("Target" + std::to_string(rings->transform->childCount()), z, rings->transform, kDropClip)
+            ->AddComponent<DropSuppliesScript>();
+    }
+    RaceEndHandler* AddFinishGate(float z) {
+        return AddTrigger("Finish", z, levelObject->transform, nullptr)->AddComponent<RaceEndHandler>();
+    }
+
+    // An untagged body of the aeroplane's size, at depth z, flying along +z.
+    Rigidbody* AddCrate(float z, float speed) {
+        GameObject* crate = GameObject::Create("Crate");
+        crate->transform->position({0, 0, z});
+        crate->AddComponent<BoxCollider>();
+        auto* b = crate->AddComponent<Rigidbody>();
+        b->useGravity = false;
+        b->velocity({0, 0, speed});
+        return b;
+    }
+
+    static bool Green(const Component& c) { return c.GetComponent<MeshRenderer>()->material.color == kGreen; }
+    static bool Drawn(const Component& c) { return c.GetComponent<MeshRenderer>()->enabled(); }
+};
+
+}  // namespace play_test

@@ -35,9 +35,7 @@ void EventLog::SceneLoaded(const Scene& scene) {
     Emit({{"event", "scene"}, {"index", scene.buildIndex}, {"name", scene.name}});
 }
 
-void EventLog::Clicked(const std::string& objectPath, const std::string& via) {
-    Emit({{"event", "click"}, {"path", objectPath}, {"via", via}});
-}
+void EventLog::Clicked(const std::string& objectPath) { Emit({{"event", "click"}, {"path", objectPath}}); }
 
 void EventLog::SoundPlayed(const std::string& clip, const std::string& sourcePath, float volume, bool loop) {
     Emit({{"event", "sound"}, {"clip", clip}, {"source", sourcePath}, {"volume", volume}, {"loop", loop}});
@@ -64,6 +62,8 @@ std::string EventLog::Describe(const Json& e) {
     } else if (kind == "sound") {
         out += "sound " + e.value("clip", "") + " from " + e.value("source", "");
         if (e.value("loop", false)) out += " (loop)";
+    } else if (kind == "pref" && e.value("deleted", false) && e.value("key", "").empty()) {
+        out += "every pref deleted";
     } else if (kind == "pref") {
         out += "pref " + e.value("key", "") +
                (e.value("deleted", false) ? " deleted" : " = " + e["value"].dump() + " (" + e.value("type", "") + ")");

@@ -3,6 +3,9 @@
 // clicks, sounds played and preferences written. `--events FILE` writes them
 // as JSON lines; the demo flight prints them. Every event carries the frame
 // number and the real (unscaled) time in seconds since the start.
+//
+// The log only writes what it is told; RunMonitor feeds it, hearing button
+// clicks and preference changes through the engine's observers.
 
 #include <fstream>
 #include <functional>
@@ -26,9 +29,10 @@ public:
     bool writing() const { return file_.is_open(); }
 
     void SceneLoaded(const Scene& scene);
-    void Clicked(const std::string& objectPath, const std::string& via);
+    void Clicked(const std::string& objectPath);
     void SoundPlayed(const std::string& clip, const std::string& sourcePath, float volume, bool loop);
     void PrefWritten(const std::string& key, const PrefValue& value);
+    // An empty key: every preference was deleted at once.
     void PrefDeleted(const std::string& key);
 
     // A one-line reading of an event for people.

@@ -54,13 +54,14 @@ bool GameApp::Start(std::string& error) {
     if (!config_.manualClock) clock_ = std::make_unique<PausableClock>();
     runtime_ = std::make_unique<Runtime>(clock_.get());
     if (config_.window && !OpenWindow(error)) return false;
+    // Before the run monitor hears the store: emptying it for a memory-only run is no event.
+    OpenPrefs();
     AddSystems();
 
     seed_ = config_.seed ? *config_.seed
                          : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::InitState(seed_);
 
-    OpenPrefs();
     return InstallScenes(error);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The game's setup, shared by the executable and by tests that run it in
-// process: the runtime, its systems (input, interface events, physics,
-// tweens, audio, rendering), the preference store and the scenes of the
-// content folder, in that order. Headless, it runs on the manual clock with
+// process: the runtime, the preference store, the runtime's systems (input,
+// interface events, physics, tweens, audio, rendering, the run monitor) and
+// the scenes of the content folder, in that order. Headless, it runs on the manual clock with
 // the null renderer and the audio recorder; in a window, on the system clock
 // (or the manual one for scripts) with OpenGL, SDL2_mixer and SDL input.
 

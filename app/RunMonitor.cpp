@@ -2,8 +2,21 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+
+RunMonitor::RunMonitor(EventLog& log) : log_(log) {
+    Button::SetClickObserver([this](Button& button) { Clicked(*button.gameObject); });
+    PlayerPrefs::SetObserver([this](std::string_view key, const PrefValue* value) { PrefChanged(key, value); });
+}
+
+RunMonitor::~RunMonitor() {
+    Button::SetClickObserver({});
+    PlayerPrefs::SetObserver({});
+}
 
 void RunMonitor::SceneUnloading(Scene& scene) {
     // Sounds of the scene going away come before the load that follows.
@@ -51,4 +64,23 @@ void RunMonitor::FlushHeard() {
         plays_.push_back(h.play);
         log_.SoundPlayed(h.play.clip, h.play.source, h.volume, h.loop);
     }
+}
+
+void RunMonitor::Clicked(const GameObject& button) {
+    // Sounds played before the click come before it in the log; the click's own come after.
+    PollNullBackend();
+    FlushHeard();
+    log_.Clicked(button.Path());
+}
+
+void RunMonitor::PrefChanged(std::string_view key, const PrefValue* value) {
+    // Preferences may change while no runtime is current (written by the game before or after a run).
+    if (Runtime::TryCurrent()) {
+        PollNullBackend();
+        FlushHeard();
+    }
+    if (value)
+        log_.PrefWritten(std::string(key), *value);
+    else
+        log_.PrefDeleted(std::string(key));
 }

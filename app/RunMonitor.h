@@ -1,11 +1,17 @@
 #pragma once
 // Watches a run for the event log and the scenario runner: scene loads (seen
 // through the unload hook, read after the frame), sounds (read from the null
-// back end's record, or told by the recording back end in a window), clicks
-// and preference writes made by the runner.
+// back end's record, or told by the recording back end in a window), button
+// clicks and preference changes (heard through Button's and PlayerPrefs'
+// observers, whoever made them: a real pointer, the game, the runner).
+//
+// The observers are the monitor's from its construction to its destruction,
+// so the log it writes into must outlive it. They are process-wide: one
+// monitor at a time.
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/EventLog.h"
@@ -13,6 +19,7 @@
 
 class GameObject;
 class NullAudioBackend;
+struct PrefValue;
 
 class RunMonitor : public EngineSystem {
 public:
@@ -22,7 +29,10 @@ public:
         double time = 0;     // real seconds since the start
     };
 
-    explicit RunMonitor(EventLog& log) : log_(log) {}
+    explicit RunMonitor(EventLog& log);
+    ~RunMonitor() override;
+    RunMonitor(const RunMonitor&) = delete;
+    RunMonitor& operator=(const RunMonitor&) = delete;
 
     void SceneUnloading(Scene& scene) override;
     // After each frame and each direct scene load: reports what happened since the last call.
@@ -39,6 +49,8 @@ public:
 private:
     void PollNullBackend();
     void FlushHeard();
+    void Clicked(const GameObject& button);
+    void PrefChanged(std::string_view key, const PrefValue* value);
 
     struct Heard {
         Play play;

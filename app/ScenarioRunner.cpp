@@ -178,8 +178,8 @@ Outcome ScenarioRunner::Click(const std::string& path) {
     if (!events) return Fail("cannot click: the runtime has no EventSystem");
     const std::string fullPath = go->Path();
     app_.monitor().Poll();  // what came before the click is logged before it
+    // The monitor logs the click itself, as it does a real pointer's.
     if (!events->Click(go)) return Fail("the click on '" + fullPath + "' reached no handler (see the warning above)");
-    app_.monitor().log().Clicked(fullPath, "script");
     return {};
 }
 
@@ -219,25 +219,19 @@ Outcome ScenarioRunner::Key(const std::string& name) {
     return Frames(1);
 }
 
+// The monitor hears these through the store's observer, like the game's own writes.
 Outcome ScenarioRunner::SetPref(const ScenarioCommand& cmd) {
-    PrefValue value;
-    if (cmd.prefType == "int") {
-        value.value = cmd.intValue;
+    if (cmd.prefType == "int")
         PlayerPrefs::SetInt(cmd.path, cmd.intValue);
-    } else if (cmd.prefType == "float") {
-        value.value = cmd.floatValue;
+    else if (cmd.prefType == "float")
         PlayerPrefs::SetFloat(cmd.path, cmd.floatValue);
-    } else {
-        value.value = cmd.value;
+    else
         PlayerPrefs::SetString(cmd.path, cmd.value);
-    }
-    app_.monitor().log().PrefWritten(cmd.path, value);
     return {};
 }
 
 Outcome ScenarioRunner::DeletePref(const std::string& key) {
     PlayerPrefs::DeleteKey(key);
-    app_.monitor().log().PrefDeleted(key);
     return {};
 }
 

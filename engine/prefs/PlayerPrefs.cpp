@@ -18,6 +18,7 @@ constexpr const char* kStoreFileName = "prefs.sqlite3";
 struct Store {
     PrefMap values;
     PrefsDatabase database;
+    PlayerPrefs::Observer observer;
 };
 
 Store& TheStore() {
@@ -32,6 +33,14 @@ const T* Find(std::string_view key) {
     return found == values.end() ? nullptr : std::get_if<T>(&found->second.value);
 }
 
+void Notify(std::string_view key, const PrefValue* value) {
+    Store& store = TheStore();
+    if (!store.observer) return;
+    // A copy: the observer may replace itself while it runs.
+    const PlayerPrefs::Observer observer = store.observer;
+    observer(key, value);
+}
+
 void Put(std::string_view key, PrefValue value) {
     Store& store = TheStore();
     auto found = store.values.find(key);
@@ -40,6 +49,7 @@ void Put(std::string_view key, PrefValue value) {
     else
         found->second = std::move(value);
     store.database.Write(key, found->second);
+    Notify(key, &found->second);
 }
 
 }  // namespace
@@ -59,6 +69,8 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataDir) {
 }
 
 void PlayerPrefs::Close() { TheStore().database.Close(); }
+
+void PlayerPrefs::SetObserver(Observer observer) { TheStore().observer = std::move(observer); }
 
 std::filesystem::path PlayerPrefs::DefaultDataDir() {
     if (char* folder = SDL_GetPrefPath("Velkor", "Propwash")) {
@@ -102,13 +114,17 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Store& store = TheStore();
-    if (const auto found = store.values.find(key); found != store.values.end()) store.values.erase(found);
+    const auto found = store.values.find(key);
+    const bool existed = found != store.values.end();
+    if (existed) store.values.erase(found);
     // Also reaches a row that was skipped at load because it could not be read.
     store.database.Delete(key);
+    if (existed) Notify(key, nullptr);
 }
 
 void PlayerPrefs::DeleteAll() {
     Store& store = TheStore();
     store.values.clear();
     store.database.DeleteAll();
+    Notify({}, nullptr);
 }

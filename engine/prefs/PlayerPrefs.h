@@ -15,11 +15,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
+struct PrefValue;
+
 class PlayerPrefs {
 public:
+    // Told of every change after it is in memory (and committed, when a file
+    // is open): `value` is the new value of `key`, or null when the key was
+    // deleted. DeleteAll reports once with an empty key. Deleting a key that
+    // is not there reports nothing; reads never report. `value` lives only
+    // for the call.
+    using Observer = std::function<void(std::string_view key, const PrefValue* value)>;
+    // One observer at a time; an empty one stops the reports.
+    static void SetObserver(Observer observer);
+
     // Opens or creates `dataDir`/prefs.sqlite3 (creating `dataDir` if needed)
     // and loads every entry, replacing whatever was in memory. A damaged store
     // is reported once, moved aside and replaced by an empty one. Returns false

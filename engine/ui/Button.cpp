@@ -7,12 +7,24 @@ ComponentRegistration<Button> registration("Button");
 const bool registered = SelectableFields(registration)
                             .Field("onClick", &Button::onClick)
                             .Commit();
+
+std::function<void(Button&)>& ClickObserver() {
+    static std::function<void(Button&)> observer;
+    return observer;
+}
 }  // namespace
+
+void Button::SetClickObserver(std::function<void(Button&)> observer) { ClickObserver() = std::move(observer); }
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 bool Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return false;
+    if (const auto& observer = ClickObserver()) {
+        // A copy: the observer may replace itself while it runs.
+        const auto call = observer;
+        call(*this);
+    }
     InvokeOnClick();
     return true;
 }

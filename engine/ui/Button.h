@@ -2,6 +2,10 @@
 // A clickable widget. A click runs the scene's bindings in order, then the
 // listeners added by code; while not interactable (or inactive) it ignores
 // clicks but still blocks pointers below it.
+//
+// One process-wide click observer (the run's event log) hears every click
+// that a button takes, from a pointer or from EventSystem::Click, before its
+// bindings run; InvokeOnClick called by code is not a click and is not heard.
 
 #include <functional>
 #include <vector>
@@ -20,4 +24,7 @@ public:
     bool Press();
     // Runs the bindings then the listeners, whatever the button's state.
     void InvokeOnClick();
+
+    // Replaces the click observer; an empty one stops the reports.
+    static void SetClickObserver(std::function<void(Button&)> observer);
 };

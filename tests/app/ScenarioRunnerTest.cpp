@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/app/AppTestFixture.h"
 #include "tests/app/DelayedActivator.h"
 #include "tests/app/InputProbe.h"
+#include "tests/app/StarAwarder.h"
 #include "tests/app/TestSoundManager.h"
 
 namespace {
@@ -242,19 +245,25 @@ TEST_F(ScenarioRunnerTest, LoadingASceneOutsideTheBuildListFails) {
     EXPECT_NE(o.message.find("no scene with build index 2 (the build list has 2)"), std::string::npos) << o.message;
 }
 
+// Every line of a JSON lines file; a line that is not JSON fails the test.
+std::vector<nlohmann::json> ReadEvents(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << line;
+        events.push_back(j);
+    }
+    return events;
+}
+
 TEST_F(ScenarioRunnerTest, TheEventFileHasOneLinePerThingThatHappened) {
     const std::string file = (dir / "events.jsonl").string();
     Start(0, file);
     ScenarioRunner::Outcome o = Run("click Panel/OK\nset-pref int Coins 3\ndelete-pref Coins\nload-scene 1\n");
     ASSERT_TRUE(o.ok) << o.message;
 
-    std::ifstream in(file);
-    std::vector<nlohmann::json> events;
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        ASSERT_FALSE(j.is_discarded()) << line;
-        events.push_back(j);
-    }
+    const std::vector<nlohmann::json> events = ReadEvents(file);
     ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(events[0]["event"], "scene");
     EXPECT_EQ(events[0]["index"], 0);
@@ -270,6 +279,75 @@ TEST_F(ScenarioRunnerTest, TheEventFileHasOneLinePerThingThatHappened) {
     EXPECT_EQ(events[5]["event"], "scene");
     EXPECT_EQ(events[5]["index"], 1);
     for (const auto& e : events) EXPECT_TRUE(e.contains("frame") && e.contains("time")) << e.dump();
+}
+
+TEST_F(ScenarioRunnerTest, ClicksAndTheGamesOwnPrefWritesAreLoggedOnceWhoeverClicks) {
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"script", [this] { ASSERT_TRUE(Run("click Panel/OK\n").ok); }},
+        {"mouse",
+         [this] {
+             // The mouse is finger 0, as in a window; the event system takes it from Input each frame.
+             const Vector2 centre = Object("Canvas/Panel/OK")->GetComponent<RectTransform>()->ScreenPoint({0.5f, 0.5f});
+             Input::SimulateTouchBegin(0, centre);
+             ASSERT_TRUE(app->Step());
+             Input::SimulateTouchEnd(0, centre);
+             ASSERT_TRUE(app->Step());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / (std::string(c.name) + ".jsonl")).string();
+        Start(0, file);
+        // The button plays its sound, then saves the stars through the game's own code.
+        GameObject* ok = Object("Canvas/Panel/OK");
+        ok->AddComponent<StarAwarder>();
+        ButtonBinding award;
+        award.target = ok;
+        award.component = "StarAwarder";
+        award.op = "Award";
+        award.arg = {int32_t{3}};
+        ok->GetComponent<Button>()->onClick.push_back(award);
+
+        c.click();
+        ASSERT_EQ(PlayerPrefs::GetInt("Stars"), 3);
+        ASSERT_TRUE(Run("frames 1\n").ok);
+
+        const std::vector<nlohmann::json> events = ReadEvents(file);
+        std::vector<std::string> kinds;
+        for (const auto& e : events) kinds.push_back(e.value("event", ""));
+        ASSERT_EQ(kinds, (std::vector<std::string>{"scene", "click", "sound", "pref"}));
+        EXPECT_EQ(events[1]["path"], "Canvas/Panel/OK");
+        EXPECT_EQ(events[3]["key"], "Stars");
+        EXPECT_EQ(events[3]["type"], "int");
+        EXPECT_EQ(events[3]["value"], 3);
+        EXPECT_EQ(events[3]["frame"], events[1]["frame"]) << "written by the click's own operation";
+        runner.reset();
+        app.reset();
+    }
+}
+
+TEST_F(ScenarioRunnerTest, NothingIsLoggedOnceTheAppIsGone) {
+    const std::string file = (dir / "events.jsonl").string();
+    Start(0, file);
+    ASSERT_TRUE(Run("set-pref int Coins 3\n").ok);
+    runner.reset();
+    app.reset();
+    // The store and the buttons outlive the app; their observers must not.
+    PlayerPrefs::SetInt("Coins", 4);
+    PlayerPrefs::DeleteAll();
+    {
+        Runtime rt;
+        Button* button = nullptr;
+        rt.BuildScene("after", [&] { button = GameObject::Create("B")->AddComponent<Button>(); });
+        EXPECT_TRUE(button->Press());
+    }
+    const std::vector<nlohmann::json> events = ReadEvents(file);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["value"], 3);
 }
 
 }  // namespace

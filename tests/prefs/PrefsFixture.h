@@ -27,6 +27,7 @@ protected:
     }
 
     void TearDown() override {
+        PlayerPrefs::SetObserver({});
         PlayerPrefs::Close();
         PlayerPrefs::DeleteAll();
         Debug::SetSink({});

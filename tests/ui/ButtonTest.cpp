@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/UiFixture.h"
@@ -59,6 +61,17 @@ protected:
             text = label->AddComponent<Text>();
             text->text = "PLAY";
         });
+    }
+
+    void TearDown() override {
+        Button::SetClickObserver({});
+        Input::Reset();
+        UiFixture::TearDown();
+    }
+
+    // Every click the observer hears lands in `calls`, in line with the bindings.
+    void ObserveClicks() {
+        Button::SetClickObserver([](Button& b) { calls.push_back("observed " + b.gameObject->name); });
     }
 
     GameObject* handler = nullptr;
@@ -127,6 +140,62 @@ TEST_F(ButtonClicks, ListenersMayCloseTheButtonsPanel) {
     button->listeners.push_back([] { calls.push_back("second"); });
     EXPECT_TRUE(events->Click(button->gameObject));
     EXPECT_EQ(calls, (std::vector<std::string>{"second"})) << "the list runs to its end";
+}
+
+TEST_F(ButtonClicks, TheClickObserverHearsEveryWayOfClickingOnceBeforeTheBindings) {
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+    };
+    const Vector2 c = Centre(button->gameObject);
+    const Case cases[] = {
+        {"EventSystem::Click", [&] { EXPECT_TRUE(events->Click(button->gameObject)); }},
+        {"pointer press and release",
+         [&] {
+             events->Press(c, 3);
+             events->Release(c, 3);
+         }},
+        {"the mouse, through Input",
+         [&] {
+             Input::SimulateTouchBegin(0, c);
+             rt.RunFrames(1);
+             Input::SimulateTouchEnd(0, c);
+             rt.RunFrames(1);
+         }},
+    };
+    button->onClick = {Bind(handler, "Add", {int32_t{1}})};
+    button->listeners.push_back([] { calls.push_back("listener"); });
+    ObserveClicks();
+    for (const Case& way : cases) {
+        SCOPED_TRACE(way.name);
+        calls.clear();
+        way.click();
+        EXPECT_EQ(calls, (std::vector<std::string>{"observed Play", "Add 1", "listener"}));
+    }
+}
+
+TEST_F(ButtonClicks, WhatIsNoClickIsNotHeard) {
+    button->listeners.push_back([] { calls.push_back("listener"); });
+    ObserveClicks();
+    button->InvokeOnClick();  // code running the button's work is not a click
+    EXPECT_EQ(calls, (std::vector<std::string>{"listener"}));
+    calls.clear();
+
+    const Vector2 c = Centre(button->gameObject);
+    events->Press(c, 3);
+    events->Release(c + Vector2(1000, 0), 3);  // released elsewhere
+    EXPECT_TRUE(calls.empty());
+
+    button->interactable = false;
+    rt.RunFrames(1);
+    EXPECT_FALSE(events->Click(button->gameObject));
+    EXPECT_FALSE(button->Press());
+    EXPECT_TRUE(calls.empty());
+
+    button->interactable = true;
+    Button::SetClickObserver({});
+    EXPECT_TRUE(events->Click(button->gameObject));
+    EXPECT_EQ(calls, (std::vector<std::string>{"listener"})) << "an emptied observer hears nothing";
 }
 
 TEST(WidgetRegistration, FieldsAreReachableByName) {

@@ -83,7 +83,7 @@ int DemoFlight::Run(double seconds) {
 
     out_ << Stamp() << (closed_ ? "demo stopped early: the game was closed" : "demo over") << ": " << scenes
          << " scene loads, " << clicks << " clicks, " << sounds << " sounds, " << prefs
-         << " preference writes seen (writes made by the game itself are not observable yet)\n";
+         << " preference writes seen\n";
     app_.events().ClearListeners();
     return closed_ ? 1 : 0;
 }

@@ -19,10 +19,11 @@
 
 namespace {
 constexpr float kStickFullDegrees = 80.0f;  // the bank or pitch a full stick asks for
-constexpr float kMaxBankDegrees = 50.0f;
+constexpr float kMaxBankDegrees = 40.0f;
 constexpr float kMaxClimbDegrees = 20.0f;
 constexpr float kSafeAltitude = 25.0f;  // pull up below this height above the ground
-constexpr float kStarDetour = 45.0f;    // a star this close to the way is worth taking
+constexpr float kStarDetour = 12.0f;    // a star this close to the line ahead is worth taking
+constexpr float kTurnRoom = 160.0f;     // closer than this, a target far off the nose is circled, not reached
 
 bool Untaken(const DingSoundHandler& ring) { return !ring.OnceHere && ring.gameObject->activeInHierarchy(); }
 
@@ -71,9 +72,21 @@ void FlightAutopilot::Drive(float) {
         target = plane->transform->position() + plane->transform->forward() * 200.0f;
         target.y = plane->transform->position().y;
     }
+    // A target close by and far off the nose lies inside the turning circle:
+    // fly on straight to make room, then turn back to it.
+    const float distance = Vec3::Distance(target, plane->transform->position());
+    const float offNose = std::fabs(HeadingError(*plane->transform, target)) * Mathf::Rad2Deg;
+    if (distance < kTurnRoom && offNose > 75.0f) extending_ = true;
+    if (distance > kTurnRoom * 1.4f) extending_ = false;
     target_ = target;
     hasTarget_ = true;
-    HoldStick(*stick, Steer(*flight, target));
+    Vector3 aim = target;
+    if (extending_) {
+        aim = plane->transform->position() + plane->transform->forward() * 200.0f;
+        aim.y = target.y;
+    }
+    Stick st = Steer(*flight, aim);
+    HoldStick(*stick, st);
 }
 
 bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
@@ -119,28 +132,46 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
                     break;
                 }
     }
-    // Balloons: the nearest untaken one, counting the turn it needs.
+    // Balloons in the order the level lays them out, skipping for now one that
+    // lies close behind (it comes round again); the nearest when all do.
     if (!found) {
-        float best = std::numeric_limits<float>::max();
-        for (BaloonCollectHandler* b : level->gameObject->GetComponentsInChildren<BaloonCollectHandler>()) {
+        auto balloons = level->gameObject->GetComponentsInChildren<BaloonCollectHandler>();
+        float nearest = std::numeric_limits<float>::max();
+        for (BaloonCollectHandler* b : balloons) {
             if (b->OnceHere) continue;
             Vector3 p = b->transform->position();
-            float cost = Vec3::Distance(p, here) * (1.0f + std::fabs(HeadingError(plane, p)));
-            if (cost < best) {
-                best = cost;
+            float d = Vec3::Distance(p, here);
+            if (std::fabs(HeadingError(plane, p)) * Mathf::Rad2Deg < 100.0f || d > 250.0f) {
                 target = p;
                 found = true;
+                break;
+            }
+            if (d < nearest) {
+                nearest = d;
+                target = p;
+            }
+        }
+        found = found || nearest < std::numeric_limits<float>::max();
+        // One lying on the way there comes first.
+        for (BaloonCollectHandler* b : balloons) {
+            if (!found || b->OnceHere) continue;
+            Vector3 p = b->transform->position();
+            Vector3 local = plane.InverseTransformDirection(p - here);
+            float lateral = std::sqrt(local.x * local.x + local.y * local.y);
+            if (local.z > 30.0f && lateral < kStarDetour && Vec3::Distance(p, here) + 20.0f < Vec3::Distance(target, here)) {
+                target = p;
+                break;
             }
         }
     }
-    // A star lying close to the way to the target comes first.
+    // A star lying on the way to the target comes first.
     for (StarHandler* star : level->gameObject->GetComponentsInChildren<StarHandler>()) {
         if (star->OnceHere) continue;
         Vector3 p = star->transform->position();
         Vector3 local = plane.InverseTransformDirection(p - here);
         float lateral = std::sqrt(local.x * local.x + local.y * local.y);
-        bool onTheWay = !found || Vec3::Distance(p, here) < Vec3::Distance(target, here);
-        if (local.z > 20.0f && lateral < kStarDetour && local.z > 2.0f * lateral && onTheWay) {
+        bool before = !found || Vec3::Distance(p, here) + 20.0f < Vec3::Distance(target, here);
+        if (local.z > 30.0f && lateral < kStarDetour && before) {
             target = p;
             found = true;
             break;
@@ -156,13 +187,20 @@ FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight,
     const float flat = std::sqrt(to.x * to.x + to.z * to.z);
 
     // Bank into the turn, more for a bigger heading error, and level out near the line.
+    // The turn rate damps the bank so the nose settles on the target instead of swinging past it.
     float heading = HeadingError(plane, target) * Mathf::Rad2Deg;
-    float bank = Mathf::Clamp(heading * 1.6f, -kMaxBankDegrees, kMaxBankDegrees);
+    float turnRate = 0.0f;  // degrees per second, positive to the right
+    if (auto* body = plane.gameObject->GetComponent<Rigidbody>()) turnRate = body->angularVelocity().y * Mathf::Rad2Deg;
+    // Close in, a few metres to the side matter more than the angle they make.
+    Vector3 local = plane.InverseTransformDirection(to);
+    float near = Mathf::Clamp01(1.0f - flat / 250.0f);
+    float bank = heading * 1.4f + local.x * 1.2f * near - turnRate * 1.2f;
+    bank = Mathf::Clamp(bank, -kMaxBankDegrees, kMaxBankDegrees);
 
     // Climb or descend along the line to the target's height; a banked
     // aeroplane sinks, so ask for a little more nose-up in a turn.
-    float climb = std::atan2(to.y, std::max(flat, 1.0f)) * Mathf::Rad2Deg;
-    climb += std::fabs(bank) * 0.12f;
+    float climb = std::atan2(to.y, std::max(flat, 1.0f)) * Mathf::Rad2Deg + to.y * 0.8f * near;
+    climb += std::fabs(bank) * 0.3f;
     if (flight.Altitude() < kSafeAltitude) climb = std::max(climb, kMaxClimbDegrees);
     // Look ahead along the flight path for rising ground.
     RaycastHit hit;

@@ -43,4 +43,5 @@ private:
     int courseIndex_ = 0;
     Vector3 target_{0, 0, 0};
     bool hasTarget_ = false;
+    bool extending_ = false;  // flying away from a target too close to turn onto
 };

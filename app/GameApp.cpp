@@ -266,10 +266,12 @@ void GameApp::EngageAutopilot(bool on) {
     }
     if (on == engaged_) return;
     engaged_ = on;
-    if (on)
+    if (on) {
+        if (autopilot_->available()) out() << "The " << autopilot_->name() << " is flying.\n";
         autopilot_->Engage();
-    else
+    } else {
         autopilot_->Disengage();
+    }
 }
 
 void GameApp::SetAutopilot(std::unique_ptr<Autopilot> pilot) {

@@ -135,7 +135,7 @@ TEST_F(PropwashBinaryTest, TheDemoSaysWhatItDoes) {
     EXPECT_NE(r.out.find("no loading cover"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("click Canvas/OK"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("sound sounds/beep.wav from Chime"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("No autopilot exists yet"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The flight autopilot is flying."), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("demo over"), std::string::npos) << r.out;
 }
 
@@ -161,10 +161,11 @@ TEST_F(PropwashBinaryTest, AScriptInAWindowWritesAScreenshot) {
     EXPECT_EQ(be32(20), 720u);
 }
 
-TEST_F(PropwashBinaryTest, TheAutopilotFlagSaysThereIsNone) {
+TEST_F(PropwashBinaryTest, TheAutopilotFlagEngagesTheFlightAutopilot) {
+    // The fixture has no aeroplane: the pilot holds nothing and the run goes on.
     ProcessResult r = Propwash("--headless --autopilot --frames 10 " + Content());
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("No autopilot exists yet"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The flight autopilot is flying."), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/NullAutopilot.h"
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -229,6 +231,7 @@ TEST_F(ScenarioRunnerTest, InputCommandsReachGameCode) {
 
 TEST_F(ScenarioRunnerTest, WithoutAnAutopilotOrARendererItWarnsAndCarriesOn) {
     Start();
+    app->SetAutopilot(std::make_unique<NullAutopilot>());
     ScenarioRunner::Outcome o = Run("autopilot on\nscreenshot shot.png\nwait 0.1\nautopilot off\n");
     ASSERT_TRUE(o.ok) << o.message;
     EXPECT_NE(out.str().find("No autopilot exists yet"), std::string::npos) << out.str();

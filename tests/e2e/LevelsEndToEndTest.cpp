@@ -1,0 +1,153 @@
+// Every level of the shipped gameplay scene, flown by the autopilot in the
+// real executable: OK, autopilot, the level-complete dialog, the saved coins
+// and unlocks, and Next moving on to the next level (or the menu after the
+// last one).
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+struct LevelInfo {
+    int index = 0;
+    int reward = 0;
+    bool timedBalloons = false;
+    int balloons = 0;
+};
+
+void CountBalloons(const Json& object, int& count) {
+    if (object.contains("prefab") && object["prefab"].get<std::string>().find("Balloon") != std::string::npos) ++count;
+    for (const Json& c : object.value("components", Json::array()))
+        if (c.value("type", "") == "BaloonCollectHandler") ++count;
+    for (const Json& child : object.value("children", Json::array())) CountBalloons(child, count);
+}
+
+const Json* FindLevels(const Json& object) {
+    if (object.value("name", "") == "Levels") return &object;
+    for (const Json& child : object.value("children", Json::array()))
+        if (const Json* found = FindLevels(child)) return found;
+    return nullptr;
+}
+
+// The levels as the scene file lays them out, so the test follows the content.
+std::vector<LevelInfo> ReadLevels() {
+    std::ifstream in(fs::path(PROPWASH_CONTENT_DIR) / "scenes/gameplay.json");
+    Json scene = Json::parse(in, nullptr, false);
+    std::vector<LevelInfo> levels;
+    if (scene.is_discarded()) return levels;
+    const Json* parent = nullptr;
+    for (const Json& root : scene["objects"])
+        if ((parent = FindLevels(root))) break;
+    if (!parent) return levels;
+    for (const Json& level : (*parent)["children"]) {
+        const std::string name = level.value("name", "");
+        if (name.rfind("Level", 0) != 0) continue;
+        LevelInfo info;
+        info.index = std::stoi(name.substr(5));
+        for (const Json& c : level.value("components", Json::array()))
+            if (c.value("type", "") == "LevelHandler") {
+                info.reward = c.value("LevelReward", 0);
+                info.timedBalloons = c.value("isTimerBaloonLevel", false);
+            }
+        CountBalloons(level, info.balloons);
+        levels.push_back(info);
+    }
+    return levels;
+}
+
+const std::vector<LevelInfo>& Levels() {
+    static const std::vector<LevelInfo> levels = ReadLevels();
+    return levels;
+}
+
+std::string RunCommand(const std::string& command, int& status) {
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return "could not start: " + command;
+    }
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    status = pclose(pipe);
+    return output;
+}
+
+class LevelEndToEnd : public ::testing::TestWithParam<int> {};
+}  // namespace
+
+TEST(LevelsEndToEnd, TheGameplaySceneHasItsLevels) { EXPECT_GE(Levels().size(), 6u); }
+
+TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
+    const std::size_t at = static_cast<std::size_t>(GetParam());
+    ASSERT_LT(at, Levels().size());
+    const LevelInfo& level = Levels()[at];
+    const bool last = at + 1 == Levels().size();
+    // Completing level 4 for the first time opens the second chapter: Next
+    // then shows it in the menu's level selector instead of flying on.
+    const bool opensChapter = level.index == 4;
+    // Every level but a timed-balloon one pays its reward; there the balloons
+    // taken before the countdown ends have paid 500 each.
+    const int coins = level.reward;
+
+    fs::path dir = fs::temp_directory_path() / ("propwash-e2e-level" + std::to_string(level.index));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream script(dir / "level.txt");
+    script << "# The menu's hand-over: the chosen level, its unlock and the garage's price list.\n"
+           << "set-pref int CurrentLevel " << level.index << "\n"
+           << "set-pref int Unlocked_Levels " << level.index + 1 << "\n";
+    for (int plane = 0; plane < 5; ++plane) script << "set-pref int PLANE_COST" << plane << " " << 100000 << "\n";
+    script << "load-scene 1\n"
+           << "wait 4.5\n"
+           << "click ObjDialoguebg/Panel/OK\n"
+           << "autopilot on\n"
+           << "until active LevelCompbg timeout 400\n"
+           << "wait 5\n"
+           << "expect pref Unlocked_Levels = " << level.index + 2 << "\n"
+           << "expect pref WIN_REWARD_MULTIPLIER = 0\n";
+    if (!level.timedBalloons)
+        script << "expect pref Coins = " << coins << "\n"
+               << "expect text LevelCompbg/Panel/CoinsRow/Coins = " << coins << "\n";
+    script
+           << "click LevelCompbg/Panel/Next\n"
+           << "until scene " << (last || opensChapter ? 0 : 1) << " timeout 5\n";
+    if (opensChapter)
+        script << "expect pref CHAPTER_UNLOCK_EFFECT = 1\n"
+               << "expect pref COMING_FROM_GAMEPLAY = 1\n"
+               << "expect pref CurrentLevel = " << level.index << "\n";
+    else if (!last)
+        script << "expect pref CurrentLevel = " << level.index + 1 << "\n";
+    script << "expect timescale = 1\n";
+    script.close();
+
+    int status = 0;
+    std::string output = RunCommand(std::string(PROPWASH_BINARY) + " --headless --seed 7 --data-dir " + (dir / "data").string() +
+                                 " --script " + (dir / "level.txt").string(),
+                             status);
+    ASSERT_EQ(status, 0) << output;
+
+    if (level.timedBalloons) {
+        // The saved coins are the balloons' money: 500 for each one taken.
+        PlayerPrefs::Open(dir / "data");
+        const int saved = PlayerPrefs::GetInt("Coins", -1);
+        PlayerPrefs::Close();
+        EXPECT_GT(saved, 0);
+        EXPECT_LE(saved, 500 * level.balloons);
+        EXPECT_EQ(saved % 500, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelEndToEnd, ::testing::Range(0, static_cast<int>(Levels().size())),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });

@@ -1,0 +1,271 @@
+"""The five aeroplanes, built from boxes, capsules and cylinders, and a wreck
+for each. Every aeroplane faces +z with its centre of lift at its origin.
+
+The tuning gives each a character: the Sparrow is the forgiving trainer, the
+Gull a seaplane on floats, the Hornet a fast twitchy racer with a V-tail, the
+Albatross a heavy, steady cargo plane and the Falcon a light aerobatic plane
+that rolls quickest of all."""
+
+import math
+
+from layout import obj, comp, mesh, audio
+
+BLUR_TEXTURES = ["", "textures/propeller_blur_1.png", "textures/propeller_blur_2.png"]
+
+# Per aeroplane: look, geometry and flight tuning. The engine power and the
+# lift are worked out from the cruise speed (see flight_tuning). A high linear
+# drag lets the aeroplanes, which are released at rest in the air, pick up
+# speed within a few seconds instead of falling a long way first.
+PLANES = [
+    {
+        "name": "Sparrow", "file": "prefabs/planes/Sparrow.json",
+        "body": "#f2c230", "wing": "#f2c230", "trim": "#2f62c8", "wingPos": "high",
+        "length": 6.0, "radius": 0.6, "span": 10.0, "chord": 1.6,
+        "mass": 1.0, "drag": 0.5, "angularDrag": 0.06, "cruise": 40,
+        "tuning": {"m_RollEffect": 0.6, "m_PitchEffect": 0.6, "m_BankedTurnEffect": 0.3, "m_ThrottleChangeSpeed": 2.5, "m_AutoRollLevel": 0.3, "m_AutoPitchLevel": 0.3},
+    },
+    {
+        "name": "Gull", "file": "prefabs/planes/Gull.json",
+        "body": "#f4f4f0", "wing": "#d8402f", "trim": "#d8402f", "wingPos": "high", "floats": True,
+        "length": 6.4, "radius": 0.62, "span": 11.0, "chord": 1.7,
+        "mass": 1.3, "drag": 0.5, "angularDrag": 0.06, "cruise": 38,
+        "tuning": {"m_RollEffect": 0.7, "m_PitchEffect": 0.7, "m_BankedTurnEffect": 0.35, "m_ThrottleChangeSpeed": 2.2, "m_AutoRollLevel": 0.3, "m_AutoPitchLevel": 0.3},
+    },
+    {
+        "name": "Hornet", "file": "prefabs/planes/Hornet.json",
+        "body": "#c8262e", "wing": "#c8262e", "trim": "#1f1f24", "wingPos": "low", "vtail": True,
+        "length": 6.6, "radius": 0.55, "span": 7.6, "chord": 1.4,
+        "mass": 0.9, "drag": 0.42, "angularDrag": 0.1, "cruise": 55,
+        "tuning": {"m_RollEffect": 0.9, "m_PitchEffect": 0.8, "m_BankedTurnEffect": 0.3, "m_ThrottleChangeSpeed": 3.0, "m_AutoRollLevel": 0.2, "m_AutoPitchLevel": 0.2},
+    },
+    {
+        "name": "Albatross", "file": "prefabs/planes/Albatross.json",
+        "body": "#6f8f52", "wing": "#5b7a43", "trim": "#e8e2cf", "wingPos": "high",
+        "length": 8.4, "radius": 0.85, "span": 14.0, "chord": 2.1,
+        "mass": 2.2, "drag": 0.45, "angularDrag": 0.08, "cruise": 36,
+        "tuning": {"m_RollEffect": 1.4, "m_PitchEffect": 1.4, "m_BankedTurnEffect": 0.9, "m_ThrottleChangeSpeed": 1.8, "m_AutoRollLevel": 0.35, "m_AutoPitchLevel": 0.35},
+    },
+    {
+        "name": "Falcon", "file": "prefabs/planes/Falcon.json",
+        "body": "#3550c8", "wing": "#f0f0f4", "trim": "#f0a020", "wingPos": "mid",
+        "length": 5.8, "radius": 0.55, "span": 8.6, "chord": 1.5,
+        "mass": 0.8, "drag": 0.5, "angularDrag": 0.11, "cruise": 46,
+        "tuning": {"m_RollEffect": 1.1, "m_PitchEffect": 0.8, "m_BankedTurnEffect": 0.3, "m_ThrottleChangeSpeed": 2.8, "m_AutoRollLevel": 0.2, "m_AutoPitchLevel": 0.25},
+    },
+]
+
+DARK = "#2b2b30"
+GLASS = [0.55, 0.78, 0.95, 0.65]
+WRECK = ["#2e2e31", "#3a3a3e", "#46464b", "#26262a"]
+
+
+def _surface(name, pos, size, color, rot=None):
+    """A control surface: the object is the hinge, its child the moving panel behind it."""
+    return obj(name, pos=pos, rot=rot, children=[
+        obj("Panel", pos=(0, 0, -size[2] * 0.5), components=[mesh("box", color, size=size)]),
+    ])
+
+
+def _gear_leg(name, pos, strut, wheel_r, color):
+    return obj(name, pos=pos, children=[
+        obj("Strut", pos=(0, -strut * 0.5, 0), components=[mesh("box", DARK, size=[0.09, strut, 0.09])]),
+        obj("Wheel", pos=(0, -strut, 0), rot=(0, 0, 90),
+            components=[mesh("cylinder", "#1b1b1e", radius=wheel_r, height=0.18, segments=10)]),
+        obj("Hub", pos=(0, -strut, 0), rot=(0, 0, 90),
+            components=[mesh("cylinder", color, radius=wheel_r * 0.45, height=0.2, segments=8)]),
+    ])
+
+
+def _wheel(name, pos, radius, mass):
+    # Sprung for this aeroplane's weight: about 0.1 m of travel at rest on three wheels.
+    return obj(name, pos=pos, components=[
+        comp("WheelCollider", radius=radius, suspensionDistance=0.25, spring=round(mass * 9.81 / 0.3, 2),
+             damper=round(mass * 4.0, 2), forwardFriction=1, sidewaysFriction=1.2),
+    ])
+
+
+DRAG_INCREASE = 0.001  # m_DragIncreaseFactor, left at the flight model's default
+ZERO_LIFT_SPEED = 300.0  # m_ZeroLiftSpeed, likewise
+GRAVITY = 9.81
+
+
+def flight_tuning(p):
+    """Engine power for the cruise speed, where thrust balances the drag
+    (power / mass = (drag + 0.001 v) v), and lift that carries the weight
+    there (lift v^2 (1 - v / 300) = mass g), so that with the stick centred
+    the aeroplane holds its height at cruise."""
+    v, m = p["cruise"], p["mass"]
+    t = {"m_MaxEnginePower": round(m * (p["drag"] + DRAG_INCREASE * v) * v, 3),
+         "m_Lift": round(m * GRAVITY / (v * v * (1 - v / ZERO_LIFT_SPEED)), 6)}
+    t.update(p["tuning"])
+    return t
+
+
+def plane_prefab(p):
+    L, r, span, chord = p["length"], p["radius"], p["span"], p["chord"]
+    m = p["mass"]
+    nose = L * 0.5
+    tail = -L * 0.5
+    wing_y = {"high": r * 0.9, "low": -r * 0.7, "mid": 0.0}[p["wingPos"]]
+    wing_z = L * 0.08
+    wing_t = 0.16
+    parts = []
+
+    # Fuselage: the collider the rings and balloons see, tagged for them.
+    parts.append(obj("Body", tag="Player", components=[
+        comp("CapsuleCollider", radius=r, height=L, direction=2),
+    ], children=[
+        obj("Fuselage", rot=(90, 0, 0), components=[mesh("capsule", p["body"], radius=r, height=L, segments=10, rings=4)]),
+        obj("Cowl", pos=(0, 0, nose - r * 0.6), rot=(90, 0, 0),
+            components=[mesh("cylinder", p["trim"], radius=r * 1.02, height=r * 1.3, segments=10)]),
+        obj("Canopy", pos=(0, r * 0.75, L * 0.12), scale=(r * 0.75, r * 0.6, r * 1.5),
+            components=[mesh("sphere", GLASS, transparent=True, radius=1, segments=10, rings=6)]),
+        obj("Stripe", pos=(0, 0, -L * 0.2), rot=(90, 0, 0),
+            components=[mesh("cylinder", p["trim"], radius=r * 0.93, height=0.5, segments=10)]),
+    ]))
+
+    # Wings, with the ailerons hinged at their trailing edge on the outer halves.
+    parts.append(obj("Wings", tag="Player", pos=(0, wing_y, wing_z), components=[
+        comp("BoxCollider", size=[span, wing_t * 2, chord]),
+        mesh("box", p["wing"], size=[span, wing_t, chord]),
+    ], children=[
+        obj("TipLeft", pos=(-span * 0.5 + 0.4, 0.001, 0), components=[mesh("box", p["trim"], size=[0.8, wing_t + 0.01, chord])]),
+        obj("TipRight", pos=(span * 0.5 - 0.4, 0.001, 0), components=[mesh("box", p["trim"], size=[0.8, wing_t + 0.01, chord])]),
+    ]))
+    ail = [span * 0.32, 0.1, chord * 0.3]
+    trailing = wing_z - chord * 0.5
+    parts.append(_surface("AileronLeft", (-span * 0.3, wing_y, trailing), ail, p["trim"]))
+    parts.append(_surface("AileronRight", (span * 0.3, wing_y, trailing), ail, p["trim"]))
+    if p["wingPos"] == "high":
+        for side, label in ((-1, "Left"), (1, "Right")):
+            parts.append(obj("Strut" + label, pos=(side * span * 0.17, wing_y * 0.1 - r * 0.3, wing_z), rot=(0, 0, side * -62),
+                             components=[mesh("box", DARK, size=[0.08, span * 0.36, 0.12])]))
+
+    # Tail.
+    tail_z = tail + 0.55
+    surfaces = [
+        {"transform": "AileronLeft", "amount": -25, "type": "Aileron"},
+        {"transform": "AileronRight", "amount": 25, "type": "Aileron"},
+    ]
+    if p.get("vtail"):
+        for side, label, kind in ((-1, "Left", "RuddervatorNegative"), (1, "Right", "RuddervatorPositive")):
+            tilt = side * -40
+            parts.append(obj("Tail" + label, pos=(side * 0.55, 0.35, tail_z), rot=(0, 0, tilt),
+                             components=[mesh("box", p["body"], size=[1.7, 0.08, 0.9])]))
+            parts.append(_surface("Ruddervator" + label, (side * 0.55, 0.35, tail_z - 0.45), [1.6, 0.07, 0.4],
+                                  p["trim"], rot=(0, 0, tilt)))
+            surfaces.append({"transform": "Ruddervator" + label, "amount": 20, "type": kind})
+    else:
+        stab_span = span * 0.36
+        parts.append(obj("Tailplane", pos=(0, 0.05, tail_z), components=[mesh("box", p["wing"], size=[stab_span, 0.1, 0.9])]))
+        parts.append(obj("Fin", pos=(0, r + 0.45, tail_z), components=[mesh("box", p["body"], size=[0.1, 1.3, 1.0])]))
+        parts.append(_surface("Elevator", (0, 0.05, tail_z - 0.45), [stab_span * 0.95, 0.08, 0.45], p["trim"]))
+        parts.append(_surface("Rudder", (0, r + 0.45, tail_z - 0.5), [0.08, 1.2, 0.45], p["trim"]))
+        surfaces.append({"transform": "Elevator", "amount": 20, "type": "Elevator"})
+        surfaces.append({"transform": "Rudder", "amount": 20, "type": "Rudder"})
+
+    # Propeller: the blades (hidden at speed) and the blur disc facing back at the camera.
+    prop_z = nose + 0.12
+    blade = r * 3.6
+    parts.append(obj("Propeller", pos=(0, 0, prop_z), components=[
+        mesh("box", DARK, size=[0.16, blade, 0.06]),
+    ], children=[
+        obj("Spinner", pos=(0, 0, 0.12), rot=(90, 0, 0), components=[mesh("cone", p["trim"], radius=r * 0.42, height=0.55, segments=10)]),
+    ]))
+    parts.append(obj("PropellerBlur", pos=(0, 0, prop_z + 0.02), rot=(-90, 0, 0), components=[
+        comp("MeshRenderer", enabled=False, mesh="plane", size=[blade * 1.05, 1, blade * 1.05],
+             material={"color": [0.85, 0.85, 0.85, 0.8], "texture": BLUR_TEXTURES[1], "transparent": True}),
+    ]))
+
+    # Landing gear: legs that fold away, and the wheels that roll on the ground.
+    legs = []
+    wheel_r = 0.32 if p["mass"] < 2 else 0.42
+    strut = r * 0.9 + 0.35
+    main_z = wing_z + 0.1
+    if p.get("floats"):
+        for side, label in ((-1, "Left"), (1, "Right")):
+            fx = side * r * 1.9
+            parts.append(obj("Float" + label, tag="Player", pos=(fx, -r - 1.05, L * 0.05), components=[
+                comp("BoxCollider", size=[0.7, 0.6, L * 0.8]),
+            ], children=[
+                obj("Hull", rot=(90, 0, 0), components=[mesh("capsule", p["body"], radius=0.35, height=L * 0.85, segments=8, rings=3)]),
+                obj("FrontStrut", pos=(-side * r * 0.5, 0.55, L * 0.18), rot=(0, 0, side * 55),
+                    components=[mesh("box", DARK, size=[0.08, 1.4, 0.08])]),
+                obj("RearStrut", pos=(-side * r * 0.5, 0.55, -L * 0.12), rot=(0, 0, side * 55),
+                    components=[mesh("box", DARK, size=[0.08, 1.4, 0.08])]),
+            ]))
+        # Amphibian wheels in the floats.
+        for side, label in ((-1, "Left"), (1, "Right")):
+            legs.append(_gear_leg("Gear" + label, (side * r * 1.9, -r - 1.2, main_z), 0.35, 0.25, p["trim"]))
+        legs.append(_gear_leg("GearNose", (0, -r * 0.8, nose - 1.0), 0.9, 0.22, p["trim"]))
+        wheels = [_wheel("WheelLeft", (-r * 1.9, -r - 1.55, main_z), 0.25, m),
+                  _wheel("WheelRight", (r * 1.9, -r - 1.55, main_z), 0.25, m),
+                  _wheel("WheelNose", (0, -r * 0.8 - 0.9, nose - 1.0), 0.22, m)]
+    else:
+        for side, label in ((-1, "Left"), (1, "Right")):
+            legs.append(_gear_leg("Gear" + label, (side * r * 1.5, -r * 0.7, main_z), strut, wheel_r, p["trim"]))
+        legs.append(_gear_leg("GearNose", (0, -r * 0.8, nose - 0.9), strut * 0.9, wheel_r * 0.8, p["trim"]))
+        wheels = [_wheel("WheelLeft", (-r * 1.5, -r * 0.7 - strut, main_z), wheel_r, m),
+                  _wheel("WheelRight", (r * 1.5, -r * 0.7 - strut, main_z), wheel_r, m),
+                  _wheel("WheelNose", (0, -r * 0.8 - strut * 0.9, nose - 0.9), wheel_r * 0.8, m)]
+    parts += legs + wheels
+
+    t = flight_tuning(p)
+    components = [
+        comp("Rigidbody", mass=p["mass"], drag=p["drag"], angularDrag=p["angularDrag"], isKinematic=True),
+        audio("engine_loop", loop=True, play_on_awake=True, volume=0.55),
+        comp("AeroplaneController", **t),
+        comp("AeroplaneUserControl2Axis", m_Aeroplane="."),
+        comp("LandingGear", raiseAtAltitude=40, lowerAtAltitude=40),
+        comp("GearAnimator", m_Legs=[leg["name"] for leg in legs], m_RaisedRotation=[-90, 0, 0], m_DegreesPerSecond=120),
+        comp("AeroplanePropellerAnimator", m_PropellorModel="Propeller", m_PropellorBlur="PropellerBlur",
+             m_PropellorBlurTextures=BLUR_TEXTURES, m_ThrottleBlurStart=0.25, m_ThrottleBlurEnd=0.5, m_MaxRpm=2000),
+        comp("AeroplaneControlSurfaceAnimator", m_Smoothing=5, m_ControlSurfaces=surfaces),
+    ]
+    return obj(p["name"], components=components, children=parts)
+
+
+def wreck(index, p):
+    """What is left after a crash: the same parts as dark boxes, broken and strewn."""
+    L, r, span, chord = p["length"], p["radius"], p["span"], p["chord"]
+    pieces = [
+        ("Fuselage", (0, r * 0.6, 0), (6, 14, 18), [r * 1.8, r * 1.6, L * 0.7]),
+        ("Tail", (0.6, r * 0.5, -L * 0.55), (25, -30, 40), [span * 0.3, 0.14, 0.9]),
+        ("WingLeft", (-span * 0.3, 0.15, 0.4), (4, 12, -9), [span * 0.45, 0.16, chord]),
+        ("WingRight", (span * 0.38, 0.3, -0.8), (-14, -28, 22), [span * 0.4, 0.16, chord * 0.9]),
+        ("Engine", (0.3, r * 0.5, L * 0.45), (30, 10, 5), [r * 1.6, r * 1.5, r * 1.4]),
+        ("Debris0", (2.2, 0.1, 1.8), (40, 25, 10), [0.6, 0.3, 0.8]),
+        ("Debris1", (-1.6, 0.1, -2.4), (10, 60, 35), [0.9, 0.2, 0.5]),
+    ]
+    return obj("Wreck%d" % index, active=False, children=[
+        obj(name, pos=pos, rot=rot, components=[mesh("box", WRECK[i % len(WRECK)], size=size)])
+        for i, (name, pos, rot, size) in enumerate(pieces)
+    ])
+
+
+def textures():
+    """Blur discs: a ring of smeared blade traces, faint at state 1, fuller at state 2."""
+    size = 64
+
+    def disc(strength, streaks):
+        def pixel(x, y):
+            dx, dy = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+            d = math.hypot(dx, dy)
+            if d > 1.0:
+                return (0, 0, 0, 0)
+            angle = math.atan2(dy, dx)
+            streak = 0.5 + 0.5 * math.cos(angle * streaks)
+            edge = min(1.0, (1.0 - d) * 6.0)
+            alpha = strength * (0.45 + 0.55 * streak) * edge * (0.35 + 0.65 * d)
+            shade = int(60 + 40 * d)
+            return (shade, shade, shade + 6, int(255 * min(alpha, 1.0)))
+        return pixel
+
+    return {
+        "textures/propeller_blur_1.png": (size, size, disc(0.45, 2)),
+        "textures/propeller_blur_2.png": (size, size, disc(0.7, 4)),
+    }
+
+
+def prefabs():
+    return {p["file"]: plane_prefab(p) for p in PLANES}

@@ -1,0 +1,212 @@
+"""The six levels of the first chapter. Each starts its aeroplane facing +z
+(every aeroplane keeps the scene's rotation) 70-100 m up, with its course
+ahead. Courses are written as legs: at each ring the heading turns by at most
+25 degrees and the height changes by at most 15 m, so an autopilot that holds
+the next ring's height and steers at it in child order flies every level.
+
+A leg is (turn in degrees at the start of the leg, length in metres, height
+of the ring at its end)."""
+
+import math
+
+from layout import obj, comp, inst, rnd, override
+import world
+
+MAX_TURN = 30.0
+MAX_CLIMB = 15.0
+CLEARANCE = 25.0  # metres between any point of a course and the ground below
+# The aeroplane starts at rest and sinks about 30 m while it picks up speed,
+# so it starts 20 m above the first ring, 200 m short of it.
+FIRST_LEG = 200.0
+
+
+class Course:
+    def __init__(self, spawn):
+        self.spawn = spawn
+        self.points = []      # (x, y, z, heading, climb angle)
+        x, y, z = spawn
+        self._at = (x, y, z)
+        self._heading = 0.0
+
+    def leg(self, turn, length, height):
+        x, y, z = self._at
+        self._heading += turn
+        h = math.radians(self._heading)
+        nx, nz = x + length * math.sin(h), z + length * math.cos(h)
+        climb = math.degrees(math.atan2(height - y, length))
+        self.points.append((nx, height, nz, self._heading, climb))
+        self._at = (nx, height, nz)
+        return self
+
+    def between(self, i, t=0.5):
+        """A point on the straight leg into point i (0: the leg from the spawn)."""
+        a = self.spawn if i == 0 else self.points[i - 1][:3]
+        b = self.points[i][:3]
+        return tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
+
+    def check(self, name, easy):
+        prev = self.spawn
+        prev_heading = 0.0
+        for i, (x, y, z, heading, climb) in enumerate(self.points):
+            turn = abs(heading - prev_heading)
+            assert turn <= MAX_TURN + 1e-6, "%s ring %d turns %.1f degrees" % (name, i, turn)
+            if easy and i > 0:
+                assert abs(y - prev[1]) <= MAX_CLIMB + 1e-6, "%s ring %d climbs %.1f m" % (name, i, y - prev[1])
+            for s in range(11):
+                t = s / 10.0
+                px, py, pz = (prev[k] + ((x, y, z)[k] - prev[k]) * t for k in range(3))
+                ground = max(world.ground_height(px, pz), world.WATER_Y)
+                assert py - ground >= CLEARANCE, "%s leg %d passes %.1f m over the ground" % (name, i, py - ground)
+                assert abs(px) < 480 and -1500 < pz < 1500, "%s leg %d leaves the valley" % (name, i)
+            prev, prev_heading = (x, y, z), heading
+
+
+def _rot(point):
+    return (-point[4], point[3], 0)
+
+
+def rings(course, prefab="prefabs/Ring.json", base="Ring", final_last=False, extra=None):
+    out = []
+    for i, p in enumerate(course.points):
+        overrides = []
+        if final_last and i == len(course.points) - 1:
+            overrides = [override("DingSoundHandler", "isFinal", True),
+                         override("MeshRenderer", "material", {"color": "#ff9a1f"})]
+        out.append(inst(prefab, name="%s%d" % (base, i), pos=p[:3], rot=_rot(p), overrides=overrides or None))
+    return out
+
+
+def stars(course, legs):
+    return [inst("prefabs/Star.json", name="Star%d" % i, pos=course.between(leg, 0.5))
+            for i, leg in enumerate(legs)]
+
+
+def level(index, handler, spawn, children):
+    return obj("Level%d" % index, active=False, components=[handler],
+               children=[obj("SpawnPosition", pos=spawn)] + children)
+
+
+def handler(index, rings_parent, reward, top, **kinds):
+    return comp("LevelHandler", RingsParent="Levels/Level%d/%s" % (index, rings_parent), LevelReward=reward,
+                ObjectiveBarTop=top, **kinds)
+
+
+# ------------------------------------------------------------------ the levels
+
+def level0():
+    c = Course((0, 100, -1150))
+    c.leg(0, FIRST_LEG, 80)
+    for turn, height in ((3, 82), (3, 85), (0, 86), (-3, 84), (-3, 82)):
+        c.leg(turn, 125, height)
+    c.check("Level0", easy=True)
+    return c, level(0, handler(0, "Rings", 250, "Fly through the 6 rings", isRingCollectorLevel=True), c.spawn, [
+        obj("Rings", children=rings(c)),
+        obj("Stars", children=stars(c, [2, 4])),
+    ])
+
+
+def level1():
+    c = Course((-150, 110, -1200))
+    c.leg(0, FIRST_LEG, 90)
+    for turn, height in ((20, 92), (20, 95), (-10, 95), (-25, 92), (-25, 90), (0, 88), (20, 90)):
+        c.leg(turn, 135, height)
+    c.check("Level1", easy=True)
+    return c, level(1, handler(1, "Rings", 400, "Follow the 8 rings through the valley", isRingCollectorLevel=True),
+                    c.spawn, [
+        obj("Rings", children=rings(c)),
+        obj("Stars", children=stars(c, [2, 5])),
+    ])
+
+
+def level2():
+    c = Course((150, 98, -1250))
+    c.leg(0, FIRST_LEG, 78)
+    for turn, height in ((-12, 88), (-12, 98), (10, 108), (15, 118), (10, 110), (-10, 100), (-12, 92),
+                         (8, 100), (8, 108)):
+        c.leg(turn, 140, height)
+    c.check("Level2", easy=False)
+    return c, level(2, handler(2, "Rings", 600, "Climb and bank through 10 rings", isRingCollectorLevel=True),
+                    c.spawn, [
+        obj("Rings", children=rings(c, final_last=True)),
+        obj("Stars", children=stars(c, [2, 5, 8])),
+    ])
+
+
+def level3():
+    c = Course((0, 112, -1350))
+    c.leg(0, FIRST_LEG + 40, 92)
+    for turn, height in ((12, 96), (-10, 100), (-15, 96), (8, 90), (15, 86), (0, 92), (-12, 100),
+                         (-8, 96), (10, 92)):
+        c.leg(turn, 225, height)
+    last = c.points[-1]
+    h = math.radians(last[3])
+    finish = (last[0] + 190 * math.sin(h), last[1], last[2] + 190 * math.cos(h))
+    c.check("Level3", easy=True)
+    # The finish gate comes first among the race objects: whatever walks
+    # them in order reaches the finish rather than the gates' holder.
+    race = obj("RaceObject", active=False, children=[
+        inst("prefabs/FinishGate.json", name="FinishGate", pos=finish, rot=(0, last[3], 0)),
+        obj("Checkpoints", children=rings(c, "prefabs/RaceGate.json", "Gate")),
+    ])
+    return c, level(3, handler(3, "RaceObject/Checkpoints", 800, "Race through the gates to the finish",
+                               isRaceLevel=True), c.spawn, [
+        race,
+        obj("Stars", children=stars(c, [3, 7])),
+    ])
+
+
+def level4():
+    # Balloons round a circle, flown clockwise from its left-hand side: the
+    # aeroplane can keep circling until the clock runs out.
+    cx, cz, r = 0.0, 0.0, 360.0
+    spawn = (cx - r, 96, cz - 260)
+    count = 20
+    balloons, star_spots = [], []
+    from pickups import BALLOON_COLOURS
+    for i in range(count):
+        theta = math.radians(9 + i * 360.0 / count)
+        pos = (cx - r * math.cos(theta), 72 + (i % 2) * 8, cz + r * math.sin(theta))
+        colour = BALLOON_COLOURS[i % len(BALLOON_COLOURS)]
+        balloons.append(inst("prefabs/Balloon.json", name="Balloon%d" % i, pos=pos,
+                             overrides=[override("MeshRenderer", "material", {"color": colour})]))
+    for i, k in enumerate((5, 14)):
+        theta = math.radians(9 + (k + 0.5) * 360.0 / count)
+        star_spots.append(inst("prefabs/Star.json", name="Star%d" % i,
+                               pos=(cx - r * math.cos(theta), 76, cz + r * math.sin(theta))))
+    for i in range(count):
+        a = math.radians(9 + i * 360.0 / count)
+        ground = world.ground_height(cx - r * math.cos(a), cz + r * math.sin(a))
+        assert 72 - ground >= CLEARANCE
+    return None, level(4, handler(4, "Balloons", 0, "Pop the balloons before time runs out!",
+                                  isTimerBaloonLevel=True), spawn, [
+        obj("Balloons", children=balloons),
+        obj("Stars", children=star_spots),
+    ])
+
+
+def level5():
+    c = Course((-250, 112, 180))
+    c.leg(0, FIRST_LEG, 92)
+    for turn, height in ((12, 80), (12, 68), (10, 56), (8, 46), (0, 40), (-8, 40), (-12, 48), (-12, 60),
+                         (-10, 72)):
+        c.leg(turn, 118, height)
+    c.check("Level5", easy=True)
+    return c, level(5, handler(5, "Rings", 1000, "Skim the lake through 10 rings", isRingCollectorLevel=True),
+                    c.spawn, [
+        obj("Rings", children=rings(c)),
+        obj("Stars", children=stars(c, [3, 6, 9])),
+    ])
+
+
+OBJECTIVES = [
+    "Fly through all 6 rings.\nTake it easy and follow the yellow rings!",
+    "Follow the valley through all 8 rings.\nBank gently into the turns.",
+    "10 rings with climbs and turns.\nThe orange ring at the end finishes the level!",
+    "Race down the valley through the orange gates\nand cross the chequered finish line.",
+    "Pop as many balloons as you can before the clock runs out!\nEvery balloon pays 500$.",
+    "Skim low over the lake through all 10 rings.",
+]
+
+
+def all_levels():
+    return [level0()[1], level1()[1], level2()[1], level3()[1], level4()[1], level5()[1]]

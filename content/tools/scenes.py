@@ -1,0 +1,402 @@
+"""The two scenes: 0 the main menu, 1 the gameplay scene with every level and
+aeroplane, and the sound manager both carry."""
+
+from layout import obj, comp, inst, override, mesh, audio, rnd
+import aircraft
+import levels
+import pickups
+import world
+from ui import *  # noqa: F401,F403
+
+GH = "GameHandler"
+MC = "Canvas/MobileControls"
+
+# Sound manager field, child object path, clip; music loops.
+SOUNDS = [
+    ("mainMenu", "Music/MainMenu", "music_main_menu", True),
+    ("gamePlay", "Music/GamePlay", "music_gameplay", True),
+    ("buttonClick", "Effects/ButtonClick", "button_click", False),
+    ("levelFail", "Effects/LevelFail", "level_fail", False),
+    ("levelComplete", "Effects/LevelComplete", "level_complete", False),
+    ("dialogBox", "Effects/DialogBox", "dialog_box", False),
+    ("stampSound", "Effects/Stamp", "stamp", False),
+    ("whooshSound", "Effects/Whoosh", "whoosh", False),
+    ("weaponUnlockSound", "Effects/WeaponUnlock", "weapon_unlock", False),
+    ("weaponEquipSound", "Effects/WeaponEquip", "weapon_equip", False),
+    ("chapterUnlockSound", "Effects/ChapterUnlock", "chapter_unlock", False),
+    ("coinAddSound", "Effects/CoinAdd", "coin_add", False),
+    ("cashAddSound", "Effects/CashAdd", "cash_add", False),
+]
+
+
+def sound_manager_prefab():
+    # A reference takes the first component of its type on the object it
+    # names, so each source sits on an object of its own. The greeting is
+    # the exception: it plays from the manager's enable step, before any
+    # child has woken, so it is the manager's own (and only) source.
+    fields = {"welcomeBackSound": "."}
+    groups = {}
+    for field, path, clip, loop in SOUNDS:
+        fields[field] = path
+        group, name = path.split("/")
+        groups.setdefault(group, []).append(obj(name, components=[audio(clip, loop=loop)]))
+    return obj("SoundManager", components=[
+        audio("welcome_back"),
+        comp("SoundManager", soundVolume=0.8, musicVolume=0.6, **fields),
+    ], children=[obj(g, children=kids) for g, kids in groups.items()])
+
+
+def gh(op, arg=None):
+    return binding(GH, "GameHandler", op, arg)
+
+
+def close(path):
+    return binding(path, "ObjectActivator", "SetActive", False)
+
+
+# ------------------------------------------------------------------ gameplay HUD
+
+def counter_panel():
+    ring_icon = obj("Icon", components=[rect(LEFT, (18, 0), (70, 70)), image(pickups.RING_YELLOW, "circle", False)],
+                    children=[obj("Hole", components=[rect(CENTER, (0, 0), (40, 40)), image(PANEL, "circle", False)])])
+    rings = panel("RingsCounter", TOP_LEFT, (0, 0), (340, 100), PANEL, raycast=False, children=[
+        ring_icon,
+        text("RingText", "0/0", LEFT, (100, 0), (230, 90), 54, align="MiddleLeft"),
+    ])
+    goal = panel("GoalCounter", TOP_LEFT, (0, -115), (340, 80), PANEL, active=False, raycast=False, children=[
+        obj("Flag", components=[rect(LEFT, (22, 0), (50, 50)), image("#ffffff", "rounded", False)]),
+        text("Label", "Goal ahead", LEFT, (90, 0), (240, 70), 36, align="MiddleLeft"),
+    ])
+    money = panel("BalloonMoney", TOP_LEFT, (0, -115), (340, 80), PANEL, active=False, raycast=False, children=[
+        obj("Balloon", components=[rect(LEFT, (22, 0), (50, 58)), image("#e8383d", "circle", False)]),
+        text("Label", "500$ each", LEFT, (88, 0), (250, 70), 36, GOLD, align="MiddleLeft"),
+    ])
+    return group("CounterBG", TOP_LEFT, (30, -30), (340, 200), children=[rings, goal, money])
+
+
+def altitude_gauge():
+    slider = obj("AltitudeSlider", components=[
+        rect(RIGHT, (-46, -30), (34, 440)),
+        comp("Slider", minValue=0, maxValue=300, direction="BottomToTop", interactable=False,
+             fillRect=MC + "/AltitudeSlider/FillArea/Fill", handleRect=MC + "/AltitudeSlider/HandleArea/Handle"),
+    ], children=[
+        obj("Background", components=[full(), image(PANEL, "rounded", False)]),
+        obj("FillArea", components=[rect(STRETCH, (0, 0), (-12, -12))], children=[
+            obj("Fill", components=[full(), image("#5fc7ff", "rounded", False)]),
+        ]),
+        obj("HandleArea", components=[rect(STRETCH, (0, 0), (0, -24))], children=[
+            obj("Handle", components=[rect(CENTER, (0, 0), (58, 24)), image("#ffffff", "rounded", False)]),
+        ]),
+    ])
+    readout = text("Altitude", "0", RIGHT, (-96, 170), (250, 60), 36, align="MiddleRight")
+    caption = text("AltitudeLabel", "ALT", RIGHT, (-96, 220), (250, 40), 26, [0.8, 0.88, 1, 1], align="MiddleRight")
+    return [slider, readout, caption]
+
+
+def stick():
+    knob = obj("Joystick", components=[
+        rect(CENTER, (0, 0), (150, 150)),
+        image([1, 1, 1, 0.92], "circle"),
+        comp("Joystick", MovementRange=100),
+        comp("StickKeyDriver"),
+    ])
+    return obj("Stick", components=[rect(BOTTOM_LEFT, (90, 70), (330, 330)), image([1, 1, 1, 0.22], "circle")],
+               children=[
+                   obj("Ring", components=[rect(CENTER, (0, 0), (250, 250)), image([1, 1, 1, 0.12], "circle", False)]),
+                   knob,
+               ])
+
+
+def tilt_controls():
+    return obj("TiltControls", active=False, components=[full()], children=[
+        obj("TiltSteer", components=[comp("TiltInput", tiltAroundAxis="ForwardAxis", fullTiltAngle=25,
+                                          mapping={"type": "NamedAxis", "axisName": "Horizontal"})]),
+        obj("TiltPitch", components=[comp("TiltInput", tiltAroundAxis="SidewaysAxis", fullTiltAngle=25,
+                                          mapping={"type": "NamedAxis", "axisName": "Vertical"})]),
+        text("TiltHint", "Tilt to steer", BOTTOM_LEFT, (90, 200), (420, 60), 36, align="MiddleLeft"),
+        button("Calibrate", [gh("CaliberatedFunc")], BOTTOM_LEFT, (90, 70), (330, 110), BLUE, 40),
+    ])
+
+
+def speed_toggle():
+    plane_bindings = [binding("Planes/Plane%d" % i, "AeroplaneController", "DoublexPower",
+                              {"ref": MC + "/DoubleXBg/1x/Label"}) for i in range(len(aircraft.PLANES))]
+    return panel("DoubleXBg", BOTTOM_RIGHT, (-40, 40), (230, 130), PANEL, children=[
+        button("1x", [gh("ButtonClickSound")] + plane_bindings, CENTER, (0, 0), (190, 96), ORANGE, 52),
+    ])
+
+
+def timer_panel():
+    return panel("TimerBG", TOP, (0, -140), (280, 96), PANEL, active=False, raycast=False, children=[
+        obj("Clock", components=[rect(LEFT, (22, 0), (56, 56)), image(GOLD, "circle", False)]),
+        obj("TimerText", components=[
+            rect(LEFT, (92, 0), (170, 86)), label("01:30", 52, align="MiddleLeft"),
+            comp("Timer", countdown=True, minutes=1, seconds=30),
+        ]),
+    ])
+
+
+def mobile_controls():
+    top_bar = panel("TopBar", TOP, (0, -30), (960, 92), PANEL, raycast=False, extra=[audio("dialog_box")], children=[
+        text("TopBarText", "", STRETCH, (0, 0), (-40, 0), 40, best_fit=True),
+    ])
+    return obj("MobileControls", components=[full()], children=[
+        top_bar,
+        counter_panel(),
+        timer_panel(),
+        button("Pause", [gh("GamePaused")], TOP_RIGHT, (-30, -30), (210, 92), GREY, 40),
+    ] + altitude_gauge() + [
+        button("DROP", [gh("DropPacket")], BOTTOM_RIGHT, (-40, 200), (230, 120), RED, 48, name="DropButton", active=False),
+        speed_toggle(),
+        stick(),
+        tilt_controls(),
+    ])
+
+
+# ------------------------------------------------------------------ gameplay dialogs
+
+def objective_dialog():
+    return dialog("ObjDialoguebg", "Mission", [
+        text("ObjectiveText", "", CENTER, (0, 30), (880, 300), 42, best_fit=True),
+        button("OK", [gh("Ok_Dialogue_Pressed"), close("Canvas/ObjDialoguebg")], BOTTOM, (0, 40), (320, 120), GREEN, 52),
+    ], size=(1000, 600), extra=[comp("ObjectActivator")])
+
+
+def pause_dialog():
+    return dialog("GamePausedbg", "Paused", [
+        button("Resume", [gh("Resume")], CENTER, (0, 90), (420, 110), GREEN),
+        button("Restart", [gh("Restart")], CENTER, (-115, -50), (310, 100), ORANGE, 40),
+        button("Home", [gh("Home")], CENTER, (115, -50), (310, 100), BLUE, 40),
+        text("ControlsLabel", "Controls", CENTER, (0, -150), (600, 50), 32, [0.8, 0.85, 0.95, 1]),
+        button("Joystick", [gh("JoystickController")], CENTER, (-115, -225), (310, 86), GREY, 36),
+        button("Tilt", [gh("TiltController")], CENTER, (115, -225), (310, 86), GREY, 36),
+    ], size=(820, 720))
+
+
+def failed_panel():
+    failure = panel("FailedDialog", CENTER, (0, 0), (900, 520), PANEL, active=False, children=[
+        text("Title", "Mission failed", TOP, (0, -40), (840, 100), 64, "#ff8a7a"),
+        text("Message", "Crashed! Try the level again.", CENTER, (0, 40), (820, 90), 40),
+        button("Restart", [gh("Restart")], BOTTOM, (-170, 50), (300, 110), ORANGE),
+        button("Home", [gh("Home")], BOTTOM, (170, 50), (300, 110), BLUE),
+    ])
+    revive = panel("ReviveOffer", CENTER, (0, 0), (900, 520), PANEL, active=False, children=[
+        text("Title", "Second chance?", TOP, (0, -40), (840, 100), 64),
+        text("Message", "Reviving is not available yet.\nStart the level again or go home.", CENTER, (0, 30),
+             (820, 160), 38, best_fit=True),
+        button("Restart", [gh("Restart")], BOTTOM, (-170, 50), (300, 110), ORANGE),
+        button("Home", [gh("Home")], BOTTOM, (170, 50), (300, 110), BLUE),
+    ])
+    return obj("LevelFailedbg", active=False, components=[full(), image(DIM, None)], children=[failure, revive])
+
+
+def complete_dialog():
+    coins = panel("CoinsRow", CENTER, (0, 70), (520, 110), [0, 0, 0, 0.25], raycast=False, children=[
+        obj("Coin", components=[rect(LEFT, (30, 0), (76, 76)), image(GOLD, "circle", False)]),
+        text("Coins", "0", LEFT, (130, 0), (360, 100), 64, GOLD, align="MiddleLeft"),
+    ])
+    stars = panel("StarsRow", CENTER, (0, -55), (520, 110), [0, 0, 0, 0.25], raycast=False, children=[
+        obj("Star", components=[rect(LEFT, (30, 0), (76, 76)), image("#ffe14a", "rounded", False)]),
+        text("Stars", "0", LEFT, (130, 0), (360, 100), 64, "#ffe14a", align="MiddleLeft"),
+    ])
+    return dialog("LevelCompbg", "Level complete!", [
+        coins, stars,
+        button("Next", [gh("Next")], BOTTOM, (0, 45), (300, 110), GREEN, 48),
+        button("Restart", [gh("Restart")], BOTTOM, (-320, 45), (280, 100), ORANGE, 40),
+        button("Home", [gh("Home")], BOTTOM, (320, 45), (280, 100), BLUE, 40),
+    ], size=(1040, 640), title_color=GOLD)
+
+
+def controller_windows():
+    choice = dialog("controllerWindow", "How do you want to fly?", [
+        text("Hint", "Drag the stick (or use the arrow keys),\nor tilt your device (I J K L on a keyboard).",
+             CENTER, (0, 40), (900, 160), 36, best_fit=True),
+        button("Joystick", [gh("JoystickController")], BOTTOM, (-190, 50), (340, 120), GREEN),
+        button("Tilt", [gh("TiltController")], BOTTOM, (190, 50), (340, 120), BLUE),
+    ], size=(980, 560))
+    help_window = dialog("controllerHelpWindow", "Controls", [
+        text("Hint", "Push the stick to bank and climb; let go to level out.\n"
+                     "Tilting steers the same way. Switch any time here or in the pause menu.",
+             CENTER, (0, 60), (900, 200), 34, best_fit=True),
+        button("Joystick", [gh("JoystickController")], BOTTOM, (-300, 50), (260, 100), GREY, 36),
+        button("Tilt", [gh("TiltController")], BOTTOM, (0, 50), (260, 100), GREY, 36),
+        button("OK", [gh("ButtonClickSound"), close("Canvas/controllerHelpWindow")], BOTTOM, (300, 50), (260, 100),
+               GREEN),
+    ], size=(1000, 600), extra=[comp("ObjectActivator")])
+    return [choice, help_window]
+
+
+def tutorial_panel():
+    return panel("Tutorialbg", BOTTOM, (0, 250), (900, 140), PANEL, active=False, raycast=False, children=[
+        text("TutorialText", "Follow the rings", STRETCH, (0, 0), (-40, -20), 40, best_fit=True),
+    ])
+
+
+def loading_screen():
+    return obj("LoadingScreen", components=[full(), image("#15325f", None)], children=[
+        obj("Sky", components=[rect(([0, 0.35], [1, 1], [0.5, 0.5]), (0, 0), (0, 0)), image("#2f6fc2", None, False)]),
+        obj("Ground", components=[rect(([0, 0], [1, 0.35], [0.5, 0.5]), (0, 0), (0, 0)), image("#3f8a3a", None, False)]),
+        text("Title", "Propwash", CENTER, (0, 90), (1400, 240), 190),
+        text("Subtitle", "Loading...", CENTER, (0, -80), (900, 80), 48, [0.9, 0.95, 1, 1]),
+    ])
+
+
+def gameplay_canvas():
+    return canvas("Canvas", [
+        mobile_controls(),
+        tutorial_panel(),
+    ] + controller_windows() + [
+        objective_dialog(),
+        pause_dialog(),
+        failed_panel(),
+        complete_dialog(),
+        loading_screen(),
+    ])
+
+
+# ------------------------------------------------------------------ gameplay world
+
+def camera_rig():
+    return obj("CameratargetScript", components=[
+        comp("FollowCamera", distance=17, height=4.5, lookAhead=35, turnSpeed=2.5, bankFollow=0.25),
+    ], children=[
+        obj("MainCamera", tag="MainCamera", components=[
+            comp("Camera", fieldOfView=50, nearClipPlane=0.5, farClipPlane=3600),
+            comp("AudioListener"),
+            comp("RadialBlur", enabled=False, strength=0.35),
+        ]),
+    ])
+
+
+def planes():
+    out = []
+    for i, p in enumerate(aircraft.PLANES):
+        out.append(inst(p["file"], name="Plane%d" % i, active=False, overrides=[
+            override("AeroplaneController", "MainCamera", "CameratargetScript/MainCamera"),
+        ]))
+    return obj("Planes", children=out)
+
+
+def wrecks():
+    return obj("DestroyedPlanes", children=[aircraft.wreck(i, p) for i, p in enumerate(aircraft.PLANES)])
+
+
+def game_handler():
+    n_planes, n_levels = len(aircraft.PLANES), len(levels.OBJECTIVES)
+    return obj("GameHandler", components=[
+        comp("GameHandler",
+             RaceObject="Levels/Level3/RaceObject",
+             DoubleXBg=MC + "/DoubleXBg",
+             TimerBG=MC + "/TimerBG",
+             CounterBG=MC + "/CounterBG",
+             CameratargetScript="CameratargetScript",
+             MobileControls=MC,
+             ObjDialoguebg="Canvas/ObjDialoguebg",
+             LevelFailedbg="Canvas/LevelFailedbg",
+             GamePausedbg="Canvas/GamePausedbg",
+             LevelCompbg="Canvas/LevelCompbg",
+             Tutorialbg="Canvas/Tutorialbg",
+             LoadingScreen="Canvas/LoadingScreen",
+             AxisRudderX=True,
+             PlaneRotatorZ=True,
+             CentralSmoothnessLimit=4.0,
+             Planes=["Planes/Plane%d" % i for i in range(n_planes)],
+             DestroyedPlanes=["DestroyedPlanes/Wreck%d" % i for i in range(n_planes)],
+             Levels=["Levels/Level%d" % i for i in range(n_levels)],
+             SpawnPositions=["Levels/Level%d/SpawnPosition" % i for i in range(n_levels)],
+             LevelObjectives=levels.OBJECTIVES,
+             RingText=MC + "/CounterBG/RingsCounter/RingText",
+             ObjectiveText="Canvas/ObjDialoguebg/Panel/ObjectiveText",
+             TopBarText=MC + "/TopBar/TopBarText",
+             Altitude=MC + "/Altitude",
+             AltitudeSlider=MC + "/AltitudeSlider",
+             FireEmbers="FireEmbers",
+             FireWorks="FireWorks",
+             Coins="Canvas/LevelCompbg/Panel/CoinsRow/Coins",
+             Stars="Canvas/LevelCompbg/Panel/StarsRow/Stars",
+             DropButton=MC + "/DropButton",
+             buzzerObj=MC + "/TopBar",
+             joystickController=[MC + "/Stick"],
+             tiltController=[MC + "/TiltControls"],
+             controllerWindow="Canvas/controllerWindow",
+             controllerHelpWindow="Canvas/controllerHelpWindow"),
+        # Played by the level controller when a level is completed.
+        audio("fireworks", volume=0.6),
+    ])
+
+
+def gameplay():
+    return {"objects": [
+        inst("prefabs/SoundManager.json", name="SoundManager"),
+        world.sky(),
+        world.sun(),
+        inst("prefabs/World.json", name="World"),
+        obj("Levels", children=levels.all_levels()),
+        planes(),
+        wrecks(),
+        pickups.fireworks(),
+        pickups.fire_embers(),
+        camera_rig(),
+        gameplay_canvas(),
+        game_handler(),
+    ]}
+
+
+# ------------------------------------------------------------------ main menu
+
+PLANE_COLOURS = [p["body"] for p in aircraft.PLANES]
+
+
+def main_menu():
+    menu = "Menu"
+    level_buttons = [
+        button(str(i + 1), [binding(menu, "MenuStart", "SelectLevel", i)], CENTER, (-375 + i * 150, 0), (120, 110),
+               BLUE, 48)
+        for i in range(len(levels.OBJECTIVES))
+    ]
+    plane_buttons = [
+        button(p["name"], [binding(menu, "MenuStart", "SelectPlane", i)], CENTER, (-520 + i * 260, 0), (240, 100),
+               p["body"] if p["body"] != "#f4f4f0" else "#c9ccd2", 36)
+        for i, p in enumerate(aircraft.PLANES)
+    ]
+    # Dark labels on the light aeroplane colours.
+    for b, p in zip(plane_buttons, aircraft.PLANES):
+        if p["name"] in ("Sparrow", "Gull"):
+            b["children"][0]["components"][1]["color"] = INK
+    ui_root = canvas("Canvas", [
+        panel("TitleBand", TOP, (0, -30), (1000, 220), [0.05, 0.1, 0.22, 0.55], raycast=False, children=[
+            text("Title", "Propwash", CENTER, (0, 22), (960, 160), 140),
+            text("Subtitle", "fly the valley, one ring at a time", CENTER, (0, -72), (960, 56), 36,
+                 [0.85, 0.92, 1, 1], bold=False),
+        ]),
+        panel("Choices", BOTTOM, (0, 250), (1400, 372), [0.05, 0.1, 0.22, 0.6], raycast=False, children=[
+            text("LevelsLabel", "Level", TOP, (0, -10), (600, 50), 34, [0.85, 0.92, 1, 1]),
+            group("Levels", TOP, (0, -64), (1300, 110), children=level_buttons),
+            text("PlanesLabel", "Aeroplane", TOP, (0, -194), (600, 50), 34, [0.85, 0.92, 1, 1]),
+            group("Planes", TOP, (0, -252), (1360, 100), children=plane_buttons),
+        ]),
+        text("Selection", "", BOTTOM, (0, 196), (1000, 48), 34, [1, 1, 1, 0.95], bold=False),
+        button("FLY", [binding(menu, "MenuStart", "Fly")], BOTTOM, (0, 36), (420, 140), GREEN, 72),
+    ])
+    runway_z = world.RUNWAY[1]
+    return {"objects": [
+        inst("prefabs/SoundManager.json", name="SoundManager"),
+        obj(menu, components=[comp("MenuStart", levelCount=len(levels.OBJECTIVES), planeCount=len(aircraft.PLANES),
+                                   selectionText="Canvas/Selection")]),
+        world.sky(),
+        world.sun(),
+        inst("prefabs/World.json", name="World"),
+        # The trainer waits on the runway while the camera circles it.
+        inst(aircraft.PLANES[0]["file"], name="ParkedPlane", pos=(0, 2.05, runway_z + 120), rot=(0, 200, 0), overrides=[
+            override("AudioSource", "playOnAwake", False),
+            override("AeroplaneUserControl2Axis", "enabled", False),
+        ]),
+        obj("CameraPivot", pos=(0, 2, runway_z + 120), components=[comp("Spinner", degreesPerSecond=[0, 5, 0])],
+            children=[
+                obj("MenuCamera", tag="MainCamera", pos=(0, 4, -26), rot=(17, 0, 0), components=[
+                    comp("Camera", fieldOfView=55, nearClipPlane=0.5, farClipPlane=3600),
+                    comp("AudioListener"),
+                ]),
+            ]),
+        ui_root,
+    ]}

@@ -1,0 +1,216 @@
+"""The valley every level is flown in: a long flat floor between hills, a lake
+in its far half, a runway near its start, trees, rocks and clouds.
+
+World axes: x right, y up, z along the valley (the way every aeroplane faces).
+The floor lies at y 0..3; the flying corridor |x| < 450, -1450 < z < 1450 is
+kept free of terrain above y 5, so every level volume above 25 m is clear."""
+
+import math
+
+from layout import obj, comp, inst, mesh, rnd
+
+TERRAIN_SIZE = 4000.0       # metres per side
+TERRAIN_RES = 161           # samples per side: 25 m cells
+TERRAIN_Y = -30.0           # the terrain object's height: local 0 is world -30
+HEIGHT_SCALE = 360.0        # metres at local height fraction 1
+WATER_Y = -3.0              # the lake's surface
+LAKE = (0.0, 900.0, 430.0, 390.0)   # centre x, centre z, radius x, radius z
+RUNWAY = (0.0, -1200.0, 40.0, 700.0)  # centre x, centre z, width, length
+RUNWAY_TOP = 0.4
+
+
+def _hash(ix, iz, seed):
+    h = (ix * 374761393 + iz * 668265263 + seed * 1442695041) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFFFF) / float(0xFFFFFF)
+
+
+def _smooth(t):
+    return t * t * (3 - 2 * t)
+
+
+def _value_noise(x, z, seed):
+    ix, iz = math.floor(x), math.floor(z)
+    fx, fz = _smooth(x - ix), _smooth(z - iz)
+    a = _hash(ix, iz, seed)
+    b = _hash(ix + 1, iz, seed)
+    c = _hash(ix, iz + 1, seed)
+    d = _hash(ix + 1, iz + 1, seed)
+    return a + (b - a) * fx + (c - a) * fz + (a - b - c + d) * fx * fz
+
+
+def noise(x, z, seed=7, octaves=4, scale=600.0):
+    total, amp, norm = 0.0, 1.0, 0.0
+    for o in range(octaves):
+        f = (2 ** o) / scale
+        total += amp * _value_noise(x * f, z * f, seed + o * 31)
+        norm += amp
+        amp *= 0.5
+    return total / norm
+
+
+def smoothstep(e0, e1, v):
+    t = min(max((v - e0) / (e1 - e0), 0.0), 1.0)
+    return _smooth(t)
+
+
+def lake_depth(x, z):
+    cx, cz, rx, rz = LAKE
+    d = math.hypot((x - cx) / rx, (z - cz) / rz)
+    return 1.0 - smoothstep(0.55, 1.0, d)  # 1 in the middle, 0 beyond the shore
+
+
+def ground_height(x, z):
+    """World height of the terrain surface at (x, z)."""
+    floor = 0.6 + 2.4 * noise(x, z, seed=3, octaves=3, scale=180.0)
+    side = smoothstep(560.0, 1050.0, abs(x))
+    ends = max(smoothstep(1500.0, 1900.0, z), smoothstep(-1650.0, -1950.0, z))
+    hills = max(side, ends)
+    rough = noise(x, z, seed=11, octaves=5, scale=700.0)
+    h = floor + hills * (120.0 + 190.0 * rough)
+    h -= 20.0 * lake_depth(x, z)
+    rx, rz, rw, rl = RUNWAY
+    flat = smoothstep(rw * 0.5 + 60.0, rw * 0.5 + 10.0, abs(x - rx)) * \
+        smoothstep(rl * 0.5 + 80.0, rl * 0.5 + 20.0, abs(z - rz))
+    h = h + (0.0 - h) * flat
+    return h
+
+
+def height_grid():
+    """Heights in metres of the terrain object's local space, row by row along z."""
+    cell = TERRAIN_SIZE / (TERRAIN_RES - 1)
+    half = TERRAIN_SIZE * 0.5
+    grid = []
+    for iz in range(TERRAIN_RES):
+        for ix in range(TERRAIN_RES):
+            x = -half + ix * cell
+            z = -half + iz * cell
+            grid.append(round(max(ground_height(x, z) - TERRAIN_Y, 0.0), 2))
+    return grid
+
+
+def terrain():
+    metres = height_grid()
+    fractions = [round(min(h / HEIGHT_SCALE, 1.0), 6) for h in metres]
+    # The drawn surface and the collider read the same numbers: the renderer
+    # scales its fractions by heightScale, the collider takes the metres.
+    collider_metres = [round(f * HEIGHT_SCALE, 4) for f in fractions]
+    return obj("Terrain", pos=(0, TERRAIN_Y, 0), components=[
+        comp("TerrainRenderer", size=TERRAIN_SIZE, resolution=TERRAIN_RES, heightScale=HEIGHT_SCALE, seed=7,
+             heights=fractions, sandLevel=round((-TERRAIN_Y - 0.4) / HEIGHT_SCALE, 4), rockLevel=0.5,
+             snowLevel=0.78, grassColor="#5e9e44", sandColor="#d9c98f", rockColor="#8a7f73", snowColor="#f4f6fa"),
+        comp("TerrainCollider", widthCount=TERRAIN_RES, depthCount=TERRAIN_RES,
+             spacing=TERRAIN_SIZE / (TERRAIN_RES - 1), heights=collider_metres),
+    ])
+
+
+def water():
+    cx, cz, rx, rz = LAKE
+    sx, sz = 2 * rx + 80, 2 * rz + 80
+    return obj("Water", tag="Water", pos=(cx, WATER_Y, cz), components=[
+        mesh("plane", [0.18, 0.45, 0.78, 0.72], transparent=True, size=[sx, 1, sz]),
+        # Its top is the water surface; the seaplane's level makes it solid.
+        comp("BoxCollider", isTrigger=True, size=[sx, 4, sz], center=[0, -2, 0]),
+    ])
+
+
+def runway():
+    rx, rz, rw, rl = RUNWAY
+    stripes = []
+    n = 14
+    for i in range(n):
+        z = -rl * 0.5 + 30 + i * (rl - 60) / (n - 1)
+        stripes.append(obj("Stripe%d" % i, pos=(0, RUNWAY_TOP * 0.5 + 0.02, z),
+                           components=[mesh("box", "#f2f2ea", size=[1.2, 0.02, 18])]))
+    for side in (-1, 1):
+        stripes.append(obj("Edge%s" % ("Left" if side < 0 else "Right"), pos=(side * (rw * 0.5 - 1.5), RUNWAY_TOP * 0.5 + 0.02, 0),
+                           components=[mesh("box", "#f2f2ea", size=[0.8, 0.02, rl - 20])]))
+    return obj("Runway", pos=(rx, RUNWAY_TOP * 0.5, rz), components=[
+        mesh("box", "#55585e", size=[rw, RUNWAY_TOP, rl]),
+        comp("BoxCollider", size=[rw, RUNWAY_TOP, rl]),
+    ], children=stripes)
+
+
+def tree_prefab():
+    return obj("Tree", children=[
+        obj("Trunk", pos=(0, 1.5, 0), components=[mesh("cylinder", "#6b4a2f", radius=0.45, height=3, segments=6)]),
+        obj("Crown", pos=(0, 6.5, 0), components=[mesh("cone", "#2f6b34", radius=3.2, height=8, segments=7)]),
+        obj("Top", pos=(0, 10.5, 0), components=[mesh("cone", "#3b7d3f", radius=2.1, height=4.5, segments=7)]),
+    ])
+
+
+def rock_prefab():
+    return obj("Rock", components=[mesh("sphere", "#8d857b", radius=1, segments=6, rings=3)])
+
+
+def cloud_prefab():
+    return obj("Cloud", children=[
+        obj("Puff0", components=[mesh("sphere", "#ffffff", radius=1, segments=8, rings=5)], scale=(40, 14, 26)),
+        obj("Puff1", pos=(28, -3, 6), components=[mesh("sphere", "#f6f8fb", radius=1, segments=8, rings=5)],
+            scale=(26, 10, 20)),
+        obj("Puff2", pos=(-26, -4, -4), components=[mesh("sphere", "#f3f5f9", radius=1, segments=8, rings=5)],
+            scale=(24, 9, 18)),
+    ])
+
+
+def _scatter(count, seed, accept):
+    """Deterministic points (x, z) that `accept` keeps."""
+    points, i = [], 0
+    while len(points) < count and i < count * 200:
+        x = (_hash(i, 1, seed) - 0.5) * 3400
+        z = (_hash(i, 2, seed) - 0.5) * 3600
+        i += 1
+        if accept(x, z):
+            points.append((x, z))
+    return points
+
+
+def decorations():
+    trees = []
+    near_floor = lambda x, z: (470 < abs(x) < 900 or (abs(x) < 420 and abs(z - RUNWAY[1]) < 420 and abs(x) > 60)) \
+        and lake_depth(x, z) == 0 and ground_height(x, z) < 140 and abs(z) < 1700
+    for i, (x, z) in enumerate(_scatter(90, 5, near_floor)):
+        s = 0.8 + 0.6 * _hash(i, 3, 5)
+        trees.append(inst("prefabs/Tree.json", name="Tree%d" % i, pos=(x, ground_height(x, z) - 0.3, z),
+                          rot=(0, _hash(i, 4, 5) * 360, 0), scale=(s, s, s)))
+    rocks = []
+    slopes = lambda x, z: 520 < abs(x) < 1300 and abs(z) < 1800 and lake_depth(x, z) == 0
+    for i, (x, z) in enumerate(_scatter(40, 9, slopes)):
+        s = 4 + 8 * _hash(i, 3, 9)
+        rocks.append(inst("prefabs/Rock.json", name="Rock%d" % i, pos=(x, ground_height(x, z) + s * 0.2, z),
+                          rot=(_hash(i, 5, 9) * 30, _hash(i, 4, 9) * 360, 0), scale=(s * 1.3, s * 0.8, s)))
+    clouds = []
+    for i in range(18):
+        x = (_hash(i, 1, 13) - 0.5) * 3000
+        z = (_hash(i, 2, 13) - 0.5) * 3400
+        y = 260 + 160 * _hash(i, 3, 13)
+        s = 0.8 + 0.8 * _hash(i, 4, 13)
+        clouds.append(inst("prefabs/Cloud.json", name="Cloud%d" % i, pos=(x, y, z), rot=(0, _hash(i, 5, 13) * 180, 0),
+                           scale=(s, s, s)))
+    return [obj("Trees", children=trees), obj("Rocks", children=rocks), obj("Clouds", children=clouds)]
+
+
+def world_prefab():
+    return obj("World", children=[terrain(), water(), runway()] + decorations())
+
+
+def sun():
+    return obj("Sun", rot=(48, -35, 0), components=[comp("Light", color="#fff4e0", intensity=1.05)])
+
+
+def sky():
+    return obj("Sky", components=[comp("RenderEnvironment", settings={
+        "ambientLight": [0.46, 0.5, 0.58],
+        "fog": True, "fogMode": "Linear", "fogColor": "#c3dbef",
+        "fogStartDistance": 500, "fogEndDistance": 3200,
+        "skyTopColor": "#3a78d0", "skyHorizonColor": "#c3dbef", "skyBottomColor": "#93a9b8",
+    })])
+
+
+def prefabs():
+    return {
+        "prefabs/Tree.json": tree_prefab(),
+        "prefabs/Rock.json": rock_prefab(),
+        "prefabs/Cloud.json": cloud_prefab(),
+        "prefabs/World.json": world_prefab(),
+    }

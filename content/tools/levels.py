@@ -1,8 +1,10 @@
 """The six levels of the first chapter. Each starts its aeroplane facing +z
-(every aeroplane keeps the scene's rotation) 70-100 m up, with its course
+(every aeroplane keeps the scene's rotation) about 100 m up, with its course
 ahead. Courses are written as legs: at each ring the heading turns by at most
-25 degrees and the height changes by at most 15 m, so an autopilot that holds
-the next ring's height and steers at it in child order flies every level.
+MAX_TURN degrees (20 in practice) and, past the first ring, the height changes
+by at most MAX_CLIMB metres, so an autopilot that holds the next ring's height
+and steers at it in child order flies every level. Course.check enforces
+these and the clearance over the ground when the scene is written.
 
 A leg is (turn in degrees at the start of the leg, length in metres, height
 of the ring at its end)."""

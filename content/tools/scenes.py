@@ -165,11 +165,11 @@ def objective_dialog():
 def pause_dialog():
     return dialog("GamePausedbg", "Paused", [
         button("Resume", [gh("Resume")], CENTER, (0, 90), (420, 110), GREEN),
-        button("Restart", [gh("Restart")], CENTER, (-115, -50), (310, 100), ORANGE, 40),
-        button("Home", [gh("Home")], CENTER, (115, -50), (310, 100), BLUE, 40),
+        button("Restart", [gh("Restart")], CENTER, (-170, -50), (300, 100), ORANGE, 40),
+        button("Home", [gh("Home")], CENTER, (170, -50), (300, 100), BLUE, 40),
         text("ControlsLabel", "Controls", CENTER, (0, -150), (600, 50), 32, [0.8, 0.85, 0.95, 1]),
-        button("Joystick", [gh("JoystickController")], CENTER, (-115, -225), (310, 86), GREY, 36),
-        button("Tilt", [gh("TiltController")], CENTER, (115, -225), (310, 86), GREY, 36),
+        button("Joystick", [gh("JoystickController")], CENTER, (-170, -225), (300, 86), GREY, 36),
+        button("Tilt", [gh("TiltController")], CENTER, (170, -225), (300, 86), GREY, 36),
     ], size=(820, 720))
 
 
@@ -233,9 +233,18 @@ def tutorial_panel():
 
 
 def loading_screen():
+    def blob(name, colour, pos, size):
+        return obj(name, components=[rect(CENTER, pos, size), image(colour, "circle", False)])
+
     return obj("LoadingScreen", components=[full(), image("#15325f", None)], children=[
         obj("Sky", components=[rect(([0, 0.35], [1, 1], [0.5, 0.5]), (0, 0), (0, 0)), image("#2f6fc2", None, False)]),
-        obj("Ground", components=[rect(([0, 0], [1, 0.35], [0.5, 0.5]), (0, 0), (0, 0)), image("#3f8a3a", None, False)]),
+        blob("Sun", "#ffd54a", (640, 330), (190, 190)),
+        blob("CloudA", [1, 1, 1, 0.9], (-620, 300), (260, 110)),
+        blob("CloudB", [1, 1, 1, 0.9], (-520, 330), (200, 120)),
+        blob("CloudC", [1, 1, 1, 0.85], (420, 230), (240, 90)),
+        blob("HillLeft", "#4f9a45", (-560, -330), (1300, 520)),
+        blob("HillRight", "#468c3e", (620, -360), (1400, 560)),
+        obj("Ground", components=[rect(([0, 0], [1, 0.36], [0.5, 0.5]), (0, 0), (0, 0)), image("#3f8a3a", None, False)]),
         text("Title", "Propwash", CENTER, (0, 90), (1400, 240), 190),
         text("Subtitle", "Loading...", CENTER, (0, -80), (900, 80), 48, [0.9, 0.95, 1, 1]),
     ])
@@ -320,8 +329,8 @@ def game_handler():
              tiltController=[MC + "/TiltControls"],
              controllerWindow="Canvas/controllerWindow",
              controllerHelpWindow="Canvas/controllerHelpWindow"),
-        # Played by the level controller when a level is completed.
-        audio("fireworks", volume=0.6),
+        # Played by the level controller as the completion cuts to the celebration shot.
+        audio("whoosh", volume=0.7),
     ])
 
 
@@ -382,7 +391,8 @@ def main_menu():
     return {"objects": [
         inst("prefabs/SoundManager.json", name="SoundManager"),
         obj(menu, components=[comp("MenuStart", levelCount=len(levels.OBJECTIVES), planeCount=len(aircraft.PLANES),
-                                   selectionText="Canvas/Selection")]),
+                                   selectionText="Canvas/Selection",
+                                   planeNames=[p["name"] for p in aircraft.PLANES])]),
         world.sky(),
         world.sun(),
         inst("prefabs/World.json", name="World"),

@@ -56,7 +56,11 @@ void MenuStart::ShowSelection() {
     int32_t plane = PlayerPrefs::GetInt(MyGameConstants::CurrentPlane, 0);
     if (!InRange(level, levelCount)) level = 0;
     if (!InRange(plane, planeCount)) plane = 0;
-    label->text = "Level " + std::to_string(level + 1) + "  -  Aeroplane " + std::to_string(plane + 1);
+    const auto index = static_cast<std::size_t>(plane);
+    const std::string planeName = index < planeNames.size() && !planeNames[index].empty()
+                                      ? planeNames[index]
+                                      : "Aeroplane " + std::to_string(plane + 1);
+    label->text = "Level " + std::to_string(level + 1) + "  -  " + planeName;
 }
 
 namespace {
@@ -64,6 +68,7 @@ const bool registered = ComponentRegistration<MenuStart>("MenuStart")
                             .Field("levelCount", &MenuStart::levelCount)
                             .Field("planeCount", &MenuStart::planeCount)
                             .Field("selectionText", &MenuStart::selectionText)
+                            .Field("planeNames", &MenuStart::planeNames)
                             .Op("Fly", &MenuStart::Fly)
                             .Op("SelectLevel", &MenuStart::SelectLevel)
                             .Op("SelectPlane", &MenuStart::SelectPlane)

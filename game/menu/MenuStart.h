@@ -5,6 +5,8 @@
 // the full menu and its garage.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -16,6 +18,7 @@ public:
     int32_t levelCount = 6;  // levels the gameplay scene holds; picks outside 0..levelCount-1 are refused
     int32_t planeCount = 5;  // aeroplanes the gameplay scene holds
     Ref<Text> selectionText; // shows the level and aeroplane that FLY starts; may be none
+    std::vector<std::string> planeNames;  // shown for the chosen aeroplane; "Aeroplane N" where none is given
 
     void Start() override;
 

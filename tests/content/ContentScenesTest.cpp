@@ -19,7 +19,7 @@ TEST_F(ContentScenes, EverySceneOfTheBuildListLoadsAndRunsClean) {
         SCOPED_TRACE(scenes[i]);
         logged.clear();
         ASSERT_TRUE(Load(i)) << Logged();
-        runtime.RunFrames(60, kStep);
+        runtime.RunFrames(300, kStep);  // past the loading cover
         EXPECT_TRUE(logged.empty()) << Logged();
     }
 }

@@ -126,4 +126,14 @@ TEST_F(MenuStartTest, AStoredChoiceOutsideTheScenesIsShownAsTheFirst) {
     EXPECT_EQ(label->text, "Level 1  -  Aeroplane 3");
 }
 
+TEST_F(MenuStartTest, TheChosenAeroplaneIsShownByItsNameWhereItHasOne) {
+    menu->planeNames = {"Sparrow", "Gull", ""};
+    const std::pair<int32_t, const char*> cases[] = {{1, "Level 1  -  Gull"}, {2, "Level 1  -  Aeroplane 3"},
+                                                     {4, "Level 1  -  Aeroplane 5"}};
+    for (const auto& [plane, shown] : cases) {
+        menu->SelectPlane(plane);
+        EXPECT_EQ(label->text, shown);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,32 @@
+// Scripted sessions in the real executable on the shipped scenes: the start
+// of a flight, and pause, resume, restart and home.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+int RunScript(const std::string& name, std::string& output) {
+    fs::path data = fs::temp_directory_path() / ("propwash-e2e-" + name);
+    fs::remove_all(data);
+    std::string command = std::string(PROPWASH_BINARY) + " --headless --seed 11 --data-dir " + data.string() +
+                          " --script " + PROPWASH_FIXTURES_DIR + "/e2e/" + name + ".txt 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    return pclose(pipe);
+}
+}  // namespace
+
+TEST(MissionScripts, EveryScriptPasses) {
+    for (const char* name : {"start_flight", "pause_resume_leave"}) {
+        SCOPED_TRACE(name);
+        std::string output;
+        EXPECT_EQ(RunScript(name, output), 0) << output;
+    }
+}

@@ -98,6 +98,8 @@ def stick():
         rect(CENTER, (0, 0), (150, 150)),
         image([1, 1, 1, 0.92], "circle"),
         comp("Joystick", MovementRange=100),
+        # The same knob also writes the axes the four-axis control and the in-flight tutorial read.
+        comp("Joystick", MovementRange=100, horizontalAxisName="Mouse X", verticalAxisName="Mouse Y"),
         comp("StickKeyDriver"),
     ])
     return obj("Stick", components=[rect(BOTTOM_LEFT, (90, 70), (330, 330)), image([1, 1, 1, 0.22], "circle")],

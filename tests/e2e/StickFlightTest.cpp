@@ -11,6 +11,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/flight/VirtualInputManager.h"
 #include "game/play/GameHandler.h"
 
 namespace {
@@ -57,6 +58,10 @@ TEST_F(StickFlight, StickRightBanksAndTurnsRightAndStickBackClimbs) {
 
     // Half the stick to the right, for three seconds: a right bank and a right turn.
     Run("drag Stick/Joystick 50 0\nwait 3\n");
+    // The stick writes the names of both user controls and of the tutorial.
+    EXPECT_FLOAT_EQ(VirtualInputManager::GetAxis("Horizontal"), 0.5f);
+    EXPECT_FLOAT_EQ(VirtualInputManager::GetAxis("Mouse X"), 0.5f);
+    EXPECT_FLOAT_EQ(VirtualInputManager::GetAxis("Mouse Y"), VirtualInputManager::GetAxis("Vertical"));
     const float turned = Mathf::DeltaAngle(heading, Heading());
     EXPECT_GT(turned, 10.0f) << "heading " << heading << " -> " << Heading();
     EXPECT_GT(Plane()->right().y, -0.9f);

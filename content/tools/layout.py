@@ -31,13 +31,7 @@ def obj(name, components=None, children=None, pos=None, rot=None, scale=None, ac
         o["active"] = False
     if id:
         o["id"] = id
-    t = {}
-    if pos is not None:
-        t["position"] = rnd(pos)
-    if rot is not None:
-        t["rotation"] = rnd(rot)
-    if scale is not None:
-        t["scale"] = rnd(scale)
+    t = transform(pos, rot, scale)
     if t:
         o["transform"] = t
     if components:
@@ -45,6 +39,18 @@ def obj(name, components=None, children=None, pos=None, rot=None, scale=None, ac
     if children:
         o["children"] = children
     return o
+
+
+def transform(pos=None, rot=None, scale=None):
+    """The transform block of an object or instance: only the parts given."""
+    t = {}
+    if pos is not None:
+        t["position"] = rnd(pos)
+    if rot is not None:
+        t["rotation"] = rnd(rot)
+    if scale is not None:
+        t["scale"] = rnd(scale)
+    return t
 
 
 def comp(type_, **fields):
@@ -75,13 +81,7 @@ def inst(prefab, name=None, pos=None, rot=None, scale=None, active=True, tag=Non
         o["active"] = False
     if id:
         o["id"] = id
-    t = {}
-    if pos is not None:
-        t["position"] = rnd(pos)
-    if rot is not None:
-        t["rotation"] = rnd(rot)
-    if scale is not None:
-        t["scale"] = rnd(scale)
+    t = transform(pos, rot, scale)
     if t:
         o["transform"] = t
     if overrides:

@@ -22,7 +22,16 @@ def vec(*v):
 
 def obj(name, components=None, children=None, pos=None, rot=None, scale=None, active=True, tag=None, layer=None,
         id=None):
-    o = {"name": name}
+    o = placed({"name": name}, tag, layer, active, id, pos, rot, scale)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def placed(o, tag, layer, active, id, pos, rot, scale):
+    """Adds what an object and a prefab instance both carry, in the files' key order."""
     if tag:
         o["tag"] = tag
     if layer is not None:
@@ -34,10 +43,6 @@ def obj(name, components=None, children=None, pos=None, rot=None, scale=None, ac
     t = transform(pos, rot, scale)
     if t:
         o["transform"] = t
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
     return o
 
 
@@ -75,15 +80,7 @@ def inst(prefab, name=None, pos=None, rot=None, scale=None, active=True, tag=Non
     o = {"prefab": prefab}
     if name:
         o["name"] = name
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if id:
-        o["id"] = id
-    t = transform(pos, rot, scale)
-    if t:
-        o["transform"] = t
+    placed(o, tag, None, active, id, pos, rot, scale)
     if overrides:
         o["overrides"] = overrides
     if children:

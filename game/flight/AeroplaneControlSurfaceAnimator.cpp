@@ -1,7 +1,7 @@
 #include "game/flight/AeroplaneControlSurfaceAnimator.h"
 
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/play/GameHandler.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 void GearAnimator::SetInteger(std::string_view name, int32_t value) {
     for (auto& [key, stored] : m_Parameters)

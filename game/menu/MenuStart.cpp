@@ -4,10 +4,10 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
-#include "game/menu/MyGameConstants.h"
+#include "game/progress/MyGameConstants.h"
 #include "game/presentation/SoundManager.h"
 
 namespace {

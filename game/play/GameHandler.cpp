@@ -6,15 +6,15 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/flight/LevelHandler.h"
-#include "game/menu/MyGameConstants.h"
+#include "game/missions/LevelHandler.h"
+#include "game/progress/MyGameConstants.h"
 #include "game/presentation/SoundManager.h"
 
 namespace {

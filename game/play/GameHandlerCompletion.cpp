@@ -17,8 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/flight/LevelHandler.h"
-#include "game/menu/MyGameConstants.h"
+#include "game/missions/LevelHandler.h"
+#include "game/progress/MyGameConstants.h"
 #include "game/play/GameHandler.h"
 #include "game/presentation/SoundManager.h"
 

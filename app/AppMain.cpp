@@ -7,8 +7,8 @@
 #include "app/AppOptions.h"
 #include "app/DemoFlight.h"
 #include "app/GameApp.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 

@@ -21,7 +21,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 struct ButtonBinding {
     Ref<GameObject> target;  // none once the object is destroyed

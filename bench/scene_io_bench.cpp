@@ -21,7 +21,7 @@
 #include <unistd.h>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/ComponentRegistration.h"
+#include "engine/reflect/ComponentRegistration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"

@@ -394,10 +394,7 @@ bool PrefsDatabase::OpenKeptInPlace(const fs::path& file, const std::string& rea
         return true;
     }
     values.clear();
-    if (read.outcome == Outcome::Damaged) {
-        cannotSaveReported_ = false;
-        return OpenAfterDamage(file, read.reason, values);
-    }
+    if (read.outcome == Outcome::Damaged) return OpenAfterDamage(file, read.reason, values);
     link_ = Link::Detached;
     Debug::LogError("The preference store " + name + " can be neither written (" + reason + ") nor read (" +
                     read.reason + "); it is left as it is, the game starts from defaults and progress cannot be "

@@ -55,7 +55,8 @@ public:
     // `<name>.damaged-YYYYMMDD-HHMMSS[-N]` with its -wal/-shm files and a fresh
     // store takes its place. An empty file next to such a copy is what an
     // interrupted or failed move leaves: the newest copy that still reads as a
-    // store of ours is put back first. Logs at most one message.
+    // store of ours is put back first. Each of these findings, and a store
+    // that cannot be written, is logged once.
     //
     // Returns true when the file's entries are loaded (or a new store was
     // started), whether or not it can be written now; false when the session

@@ -60,9 +60,9 @@ public:
     // throws, its changes are undone in memory, nothing is written or told,
     // and the exception goes on. Open and Close are refused inside.
     static void Transaction(const std::function<void()>& writes);
-    // The platform's per-user data folder for the game, or ./data when the
-    // platform cannot give one.
-    static std::filesystem::path DefaultDataDir();
+    // The platform's per-user data folder of `application` by `organisation`,
+    // or ./data when the platform cannot give one.
+    static std::filesystem::path DefaultDataDir(const std::string& organisation, const std::string& application);
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static void SetInt(std::string_view key, int32_t value);

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "game/progress/PrefKeys.h"
+
 namespace Velkor {
 
 class Constants {
 public:
-    static inline const std::string DAILY_BONUS_DONT_SHOW_AGAIN = "DAILY_BONUS_DONT_SHOW_AGAIN";
-    static inline const std::string DAILY_BONUS_NUMBER = "DAILY_BONUS_NUMBER_";
-    static inline const std::string DAILY_BONUS_LAST_TIME = "DAILY_BONUS_LAST_TIME_";
+    static inline const std::string DAILY_BONUS_DONT_SHOW_AGAIN {PrefKeys::DailyBonusDontShowAgain};
+    static inline const std::string DAILY_BONUS_NUMBER {PrefKeys::DailyBonusNumber};
+    static inline const std::string DAILY_BONUS_LAST_TIME {PrefKeys::DailyBonusLastTime};
 
     static void SetDailyBonusDontShowAgain(int32_t value);
     static int32_t GetDailyBonusDontShowAgain();  // 1 when absent

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/flight/FlightModelFixture.h"
 
@@ -123,6 +124,48 @@ TEST_F(AeroplaneControllerTest, NearTheVerticalTheAnglesAreKeptOnlyWhileNoFlatFo
             EXPECT_NEAR(controller->PitchAngle(), c.pitch, c.tolerance);
         }
     }
+}
+
+TEST_F(AeroplaneControllerTest, ACreepingAeroplaneLinesUpWithItsVelocityAsAFastOneDoes) {
+    const Quaternion heading = Quat::Euler(0, 90, 0);
+    const Vector3 nose = heading * Vec3::forward;
+    const Vector3 side = heading * Vec3::right;
+    auto aeroFactor = [&] {
+        return TypeRegistry::Of(*controller)->FindField("m_AeroFactor")->write(controller).get<float>();
+    };
+    struct Case {
+        const char* name;
+        Vector3 direction;  // of the velocity
+        float aeroFactor;   // cos² of its angle to the nose
+    };
+    const Case cases[] = {
+        {"along the nose", nose, 1},
+        {"60 degrees off the nose", 0.5f * nose + 0.8660254f * side, 0.25f},
+    };
+    for (const Case& c : cases) {
+        for (float speed : {5e-6f, 1e-9f, 1e-25f}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << speed << " m/s");
+            runtime.UnloadAllScenes();
+            BuildPlane({0, 100, 0}, heading, c.direction * speed);
+            pilot->throttle = -1;
+            Steps(1);
+            EXPECT_NEAR(aeroFactor(), c.aeroFactor, 1e-5f);
+
+            // At rest there is no velocity to line up with: the factor keeps its last value.
+            body->velocity(Vec3::zero);
+            Steps(1);
+            EXPECT_NEAR(aeroFactor(), c.aeroFactor, 1e-5f);
+        }
+    }
+
+    // 20 s at 5 µm/s along the nose: nothing may pull the nose off its heading of 90°.
+    runtime.UnloadAllScenes();
+    BuildPlane({0, 100, 0}, heading, nose * 5e-6f);
+    pilot->throttle = -1;
+    Steps(1000);
+    const Vector3 noseAfter = body->rotation() * Vec3::forward;
+    EXPECT_NEAR(Mathf::Atan2(noseAfter.x, noseAfter.z) * Mathf::Rad2Deg, 90.0f, 1e-3f);
+    EXPECT_NEAR(noseAfter.y, 0.0f, 1e-5f);
 }
 
 TEST_F(AeroplaneControllerTest, AutoLevelUsesTheAttitudeOnlyForControlsLeftAtZero) {

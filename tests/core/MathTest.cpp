@@ -52,3 +52,42 @@ TEST(MathTest, LookRotationLooksAlongAShortForwardAsAlongALongOne) {
     }
     EXPECT_EQ(Quat::LookRotation(Vec3::zero, Vec3::up), Quat::identity);
 }
+
+TEST(MathTest, AngleBetweenRotationsResolvesSmallTurns) {
+    struct Case {
+        Quaternion from;
+        Vector3 axis;
+        float degrees;
+        float tolerance;  // degrees
+    };
+    const Quaternion tilted = Quat::Euler(10, 20, 30);
+    const Case cases[] = {
+        {Quat::identity, {0, 1, 0}, 1e-3f, 1e-7f},   {Quat::identity, {1, 2, 3}, 0.01f, 1e-6f},
+        {Quat::identity, {0, 0, 1}, 0.1f, 1e-5f},    {Quat::identity, {1, 0, 0}, 90, 1e-4f},
+        {Quat::identity, {0, 1, 0}, 179.99f, 1e-3f}, {tilted, {0, 1, 0}, 1e-3f, 1e-4f},
+        {tilted, {1, -1, 0}, 0.05f, 1e-4f},          {tilted, {0, 0, 1}, 45, 1e-4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees");
+        const Quaternion to = c.from * Quat::AngleAxis(c.degrees, c.axis);
+        EXPECT_NEAR(Quat::Angle(c.from, to), c.degrees, c.tolerance);
+        EXPECT_NEAR(Quat::Angle(to, c.from), c.degrees, c.tolerance);
+        EXPECT_NEAR(Quat::Angle(c.from, -to), c.degrees, c.tolerance) << "q and -q are the same rotation";
+    }
+    EXPECT_EQ(Quat::Angle(tilted, tilted), 0.0f);
+    EXPECT_EQ(Quat::Angle(tilted, -tilted), 0.0f);
+}
+
+TEST(MathTest, RotateTowardsStepsByAtMostItsLimitAndLandsExactlyOnTheTarget) {
+    const Quaternion from = Quat::Euler(0, 15, 5);
+    const Quaternion to = from * Quat::Euler(-10, 0, 0);
+    Quaternion q = from;
+    int steps = 0;
+    for (; q != to && steps < 10; ++steps) {
+        const Quaternion next = Quat::RotateTowards(q, to, 3);
+        EXPECT_LE(Quat::Angle(q, next), 3.0f + 1e-4f);
+        q = next;
+    }
+    EXPECT_EQ(steps, 4) << "3 + 3 + 3 + the last 1 degree";
+    EXPECT_EQ(Quat::RotateTowards(to, to, 0), to);
+}

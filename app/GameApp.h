@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Autopilot.h"
-#include "app/EventLog.h"
+#include "app/pilot/Autopilot.h"
+#include "app/scenario/EventLog.h"
 #include "app/PausableClock.h"
 #include "engine/render/WindowOptions.h"
 

@@ -22,7 +22,7 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
-#include "game/flight/VirtualInputManager.h"
+#include "game/controls/VirtualInputManager.h"
 
 class ContentFixture : public ::testing::Test {
 protected:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/support/FlightModelFixture.h"
 

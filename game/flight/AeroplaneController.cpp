@@ -124,11 +124,12 @@ void AeroplaneController::CaluclateAerodynamicEffect() {
     m_Step.velocity = Vec3::Lerp(m_Step.velocity, m_Step.forward * m_ForwardSpeedValue,
                                  m_AeroFactor * m_ForwardSpeedValue * m_AerodynamicEffect * m_Step.dt);
     m_Body->velocity(m_Step.velocity);
-    // However slow, the velocity still has a direction to look along; only one
-    // pulled to nothing leaves the attitude as it is, never turned to world +z.
+    // However slow, the velocity has a direction to look along. Should the pull
+    // leave none, the attitude stays: LookRotation would give world +z.
     const Vector3 along = Vec3::Normalized(m_Step.velocity);
     if (along == Vec3::zero) return;
-    m_Body->rotation(Quat::Slerp(m_Step.rotation, Quat::LookRotation(along, m_Step.up), m_AerodynamicEffect * m_Step.dt));
+    const Quaternion alongVelocity = Quat::LookRotation(along, m_Step.up);
+    m_Body->rotation(Quat::Slerp(m_Step.rotation, alongVelocity, m_AerodynamicEffect * m_Step.dt));
 }
 
 void AeroplaneController::CalculateLinearForces() {

@@ -140,7 +140,8 @@ TEST_F(GameHandlerStart, OkReleasesTheAeroplaneAndShowsTheExtrasOfEveryKindInOrd
             log->log = &shown;
         };
         watch(s.counter, "counter");
-        for (int i = 0; i < 3; ++i) watch(s.counterChildren[i], i == 0 ? "counter 0" : i == 1 ? "counter 1" : "counter 2");
+        const char* children[] = {"counter 0", "counter 1", "counter 2"};
+        for (int i = 0; i < 3; ++i) watch(s.counterChildren[i], children[i]);
         watch(s.tutorial, "tutorial");
         watch(s.race, "race");
         watch(s.timer, "timer");

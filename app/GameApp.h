@@ -68,7 +68,6 @@ public:
     // Engages the autopilot to crash the aeroplane on purpose; false with
     // `error` when the pilot cannot.
     bool CrashAutopilot(std::string& error);
-    bool autopilotEngaged() const { return engaged_; }
     Autopilot& autopilot() { return *autopilot_; }
     void SetAutopilot(std::unique_ptr<Autopilot> pilot);
 

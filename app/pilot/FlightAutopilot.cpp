@@ -39,6 +39,7 @@ constexpr float kTouchdownInto = 30.0f;
 constexpr float kFinalLookAhead = 60.0f;
 constexpr float kFlareHeight = 2.5f;
 constexpr float kFlareDegrees = 4.0f;
+constexpr float kFlareBelow = 1.5f;  // m below touchdown height the flare aims, so it ends on the ground
 constexpr float kFinalMaxBank = 20.0f;
 constexpr float kLinedUp = 0.8f;  // cosine of the largest angle off the final that counts as lined up
 constexpr float kFinalMaxDescent = 12.0f;  // degrees
@@ -178,8 +179,10 @@ bool FlightAutopilot::FinalApproach(const AeroplaneController& flight, Vector3& 
         // Not lined up yet (still turning onto the final): hold the height.
         target.y = here.y;
     } else if (height < kFlareHeight) {
-        // Flattening out: a gentle sink from where it is, whatever the path says.
-        target.y = here.y - kFinalLookAhead * std::tan(kFlareDegrees * Mathf::Deg2Rad);
+        // Flattening out: a gentle sink from where it is, down to a point
+        // below the surface so that the wheels do meet it.
+        target.y = std::min(here.y - kFinalLookAhead * std::tan(kFlareDegrees * Mathf::Deg2Rad),
+                            surface + wheels - kFlareBelow);
     } else {
         const float pathAhead = std::max(toGo - kFinalLookAhead, 0.0f) * std::tan(kGlideDegrees * Mathf::Deg2Rad);
         target.y = surface + wheels + pathAhead;

@@ -33,21 +33,22 @@ constexpr float kTurnRoom = 160.0f;     // closer than this, a target far off th
 // The final approach: down kGlideDegrees towards a point kTouchdownInto
 // metres inside the touchdown zone, steering at a point kFinalLookAhead
 // metres ahead on that path; below kFlareHeight (m above touchdown) it
-// eases the descent to kFlareDegrees.
+// eases the descent to kFlareDegrees, down to kFlareBelow metres under the
+// touchdown height, so the flare ends on the ground rather than above it.
 constexpr float kGlideDegrees = 5.0f;
 constexpr float kTouchdownInto = 30.0f;
 constexpr float kFinalLookAhead = 60.0f;
 constexpr float kFlareHeight = 2.5f;
 constexpr float kFlareDegrees = 4.0f;
-constexpr float kFlareBelow = 1.5f;  // m below touchdown height the flare aims, so it ends on the ground
-constexpr float kFinalMaxBank = 20.0f;
-constexpr float kLinedUp = 0.8f;  // cosine of the largest angle off the final that counts as lined up
-constexpr float kFinalMaxDescent = 12.0f;  // degrees
-constexpr float kFinalHeightGain = 0.3f;   // degrees of climb per metre below the path
+constexpr float kFlareBelow = 1.5f;
+constexpr float kFinalMaxBank = 20.0f;      // degrees
+constexpr float kFinalMaxDescent = 12.0f;   // degrees
+constexpr float kLinedUp = 0.8f;            // cosine of the largest angle off the final that counts as lined up
+constexpr float kFinalHeightGain = 0.3f;    // degrees of climb per metre below the path
 constexpr float kFinalRollDamping = 1.0f;   // seconds: degrees of bank held off per degree per second of roll
 constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
 constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
-constexpr float kCrashDive = 30.0f;       // degrees, the steepest dive of a crash
+constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
 
 bool Untaken(const DingSoundHandler& ring) { return !ring.OnceHere && ring.gameObject->activeInHierarchy(); }
 

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/routines/RoutineFramePool.h"
+#include "engine/routines/RoutineSlot.h"
 #include "engine/routines/RoutineWaitState.h"
 
 class Routine {
@@ -33,7 +34,7 @@ public:
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 promise_type& p = h.promise();
                 if (p.continuation) return p.continuation;
-                if (p.entry) p.entry->finished = true;
+                if (p.entry && p.entry->slot->state == RoutineState::Running) p.entry->slot->state = RoutineState::Finished;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -80,5 +81,6 @@ private:
 };
 
 // The handle and the waits are reached through this header too.
+#include "engine/routines/ConditionAwaiter.h"
 #include "engine/routines/RoutineHandle.h"
 #include "engine/routines/WaitAwaiter.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/routines/Routine.h"
-#include "engine/routines/RoutineOwnerRecord.h"
+#include "engine/routines/RoutineRecord.h"
 #include "engine/routines/RoutineSlot.h"
 
 class Behaviour;
@@ -22,7 +22,8 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    // Runs the routine at once up to its first wait.
+    // Runs the routine at once up to its first wait; without an owner it
+    // then ends.
     RoutineHandle Start(Behaviour* owner, Routine routine);
     void Stop(RoutineHandle handle);
     // Only when the routine is owned by `owner`.
@@ -42,12 +43,17 @@ public:
 private:
     void Resume(std::size_t slot);
     bool ConditionMet(std::size_t slot);
+    bool OwnerGone(std::size_t slot) const;
+    bool OwnersStopTheirRoutines() const;
+    void ReleaseOwner(std::size_t slot);
+    void AfterEnd(std::size_t slot);
+    void RepointRunning();
     void End(std::size_t slot, RoutineState state);
     void DestroyFrame(std::size_t slot);
     void Compact();
 
     std::vector<RoutineSlot> slots_;          // in start order; compacted only outside passes
-    std::vector<RoutineOwnerRecord> records_;  // parallel to slots_
+    std::vector<RoutineRecord> records_;  // parallel to slots_
     uint64_t nextId_ = 1;
     uint64_t fixedPasses_ = 0;  // fixed passes begun
     int passDepth_ = 0;         // >0: game code may be running; slots_ must not be reordered

@@ -433,7 +433,7 @@ TEST(Waits, WaitForFixedUpdateAwaitedInsideFixedUpdateResumesAfterThatStep) {
 TEST(PassSafety, RoutinesStartedDuringThePassWaitForTheNextOne) {
     CallLog log;
     TickerScene s;
-    auto child = [](CallLog* log, WaitAwaiter w) -> Routine {
+    auto child = [](CallLog* log, auto w) -> Routine {
         log->push_back("child begins at " + std::to_string(Time::frameCount()));
         co_await std::move(w);
         log->push_back("child resumes at " + std::to_string(Time::frameCount()));

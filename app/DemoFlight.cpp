@@ -5,13 +5,13 @@
 #include <ostream>
 
 #include "app/GameApp.h"
-#include "app/ObjectFinder.h"
-#include "app/RunMonitor.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/ObjectFinder.h"
+#include "app/scenario/RunMonitor.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/RecordingAudioBackend.h"
-#include "app/RunMonitor.h"
+#include "app/scenario/RecordingAudioBackend.h"
+#include "app/scenario/RunMonitor.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Debug.h"

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Autopilot.h"
-#include "app/EventLog.h"
+#include "app/pilot/Autopilot.h"
+#include "app/scenario/EventLog.h"
 #include "app/PausableClock.h"
 #include "engine/render/WindowOptions.h"
 
@@ -65,7 +65,6 @@ public:
 
     // The autopilot engaged or not; without a real one, says so once and carries on.
     void EngageAutopilot(bool on);
-    bool autopilotEngaged() const { return engaged_; }
     Autopilot& autopilot() { return *autopilot_; }
     void SetAutopilot(std::unique_ptr<Autopilot> pilot);
 

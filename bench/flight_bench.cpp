@@ -16,8 +16,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flight/AeroplaneController.h"
-#include "game/flight/AeroplaneUserControl2Axis.h"
-#include "game/flight/VirtualInputManager.h"
+#include "game/controls/AeroplaneUserControl2Axis.h"
+#include "game/controls/VirtualInputManager.h"
 
 namespace {
 std::atomic<long long> allocations{0};

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/GameApp.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/ColliderRegistration.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/ShapeKey.h"

@@ -2,7 +2,7 @@
 // Starts the registration of a collider type with the fields every collider
 // has; the caller adds its own and commits.
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 
 template <class T>

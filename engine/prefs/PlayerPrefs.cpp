@@ -72,8 +72,8 @@ void PlayerPrefs::Close() { TheStore().database.Close(); }
 
 void PlayerPrefs::SetObserver(Observer observer) { TheStore().observer = std::move(observer); }
 
-std::filesystem::path PlayerPrefs::DefaultDataDir() {
-    if (char* folder = SDL_GetPrefPath("Velkor", "Propwash")) {
+std::filesystem::path PlayerPrefs::DefaultDataDir(const std::string& organisation, const std::string& application) {
+    if (char* folder = SDL_GetPrefPath(organisation.c_str(), application.c_str())) {
         std::filesystem::path path(folder);
         SDL_free(folder);
         return path;

@@ -39,9 +39,9 @@ public:
     static bool Open(const std::filesystem::path& dataDir);
     // Closes the file. Values stay readable; later writes are memory only.
     static void Close();
-    // The platform's per-user data folder for the game, or ./data when the
-    // platform cannot give one.
-    static std::filesystem::path DefaultDataDir();
+    // The platform's per-user data folder of `application` by `organisation`,
+    // or ./data when the platform cannot give one.
+    static std::filesystem::path DefaultDataDir(const std::string& organisation, const std::string& application);
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     static void SetInt(std::string_view key, int32_t value);

@@ -1,6 +1,6 @@
 #include "engine/render/Material.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace {
 const bool registered = StructRegistration<Material>("Material")

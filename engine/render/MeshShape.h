@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 enum class MeshKind { Box, Sphere, Cylinder, Cone, Torus, Capsule, Plane, Wedge };
 REGISTER_ENUM(MeshKind, {MeshKind::Box, "box"}, {MeshKind::Sphere, "sphere"}, {MeshKind::Cylinder, "cylinder"},

@@ -1,6 +1,6 @@
 #include "engine/render/RadialBlur.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace {
 const bool registered = ComponentRegistration<RadialBlur>("RadialBlur")

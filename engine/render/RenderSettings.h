@@ -3,7 +3,7 @@
 // sky gradient drawn behind everything by Skybox cameras.
 
 #include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 REGISTER_ENUM(FogMode, {FogMode::Linear, "Linear"}, {FogMode::Exponential, "Exponential"},

@@ -3,7 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TerrainGenerator.h"

@@ -1,7 +1,7 @@
 #include "engine/scene_io/ComponentLookup.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 bool ComponentLookup::IsA(const Component& component, const ComponentType& type) {
     for (const ComponentType* t = TypeRegistry::Of(component); t;

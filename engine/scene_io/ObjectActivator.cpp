@@ -1,7 +1,7 @@
 #include "engine/scene_io/ObjectActivator.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 void ObjectActivator::SetActive(bool value) { gameObject->SetActive(value); }
 void ObjectActivator::Toggle() { gameObject->SetActive(!gameObject->activeSelf()); }

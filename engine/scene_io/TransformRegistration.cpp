@@ -4,7 +4,7 @@
 // poses itself, so this type is never added or cloned as a component.
 
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace {
 const bool registered =

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 
 enum class ImageType : int32_t { Simple, Sliced, Tiled, Filled };

@@ -1,6 +1,6 @@
 #include "engine/ui/Mask.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace {
 const bool registered = ComponentRegistration<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic).Commit();

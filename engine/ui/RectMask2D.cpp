@@ -1,6 +1,6 @@
 #include "engine/ui/RectMask2D.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 namespace {
 const bool registered = ComponentRegistration<RectMask2D>("RectMask2D").Commit();

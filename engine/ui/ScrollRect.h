@@ -13,7 +13,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IEndDragHandler.h"
@@ -50,7 +50,6 @@ public:
 
     Vector2 velocity() const { return velocity_; }  // canvas units per second
     void velocity(Vector2 v) { velocity_ = v; }
-    void StopMovement() { velocity_ = {0, 0}; }
     Vector2 normalizedPosition() const;
     void normalizedPosition(Vector2 p);
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 // Which way a Slider or Scrollbar grows as its value goes from min to max.
 enum class SliderDirection : int32_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 
 enum class TextAnchor : int32_t {

@@ -3,7 +3,7 @@
 // registrations of the concrete widgets (the bases themselves are not types
 // a scene can add).
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 class AeroplaneController;
 
@@ -41,7 +41,4 @@ public:
 
     void Start() override;
     void Update() override;
-
-private:
-    static const bool registered_;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 void GearAnimator::SetInteger(std::string_view name, int32_t value) {
     for (auto& [key, stored] : m_Parameters)
@@ -41,9 +41,11 @@ void GearAnimator::Update() {
     }
 }
 
-const bool GearAnimator::registered_ = ComponentRegistration<GearAnimator>("GearAnimator")
+namespace {
+const bool registered = ComponentRegistration<GearAnimator>("GearAnimator")
                                            .Field("m_Legs", &GearAnimator::m_Legs)
                                            .Field("m_RaisedRotation", &GearAnimator::m_RaisedRotation)
                                            .Field("m_DegreesPerSecond", &GearAnimator::m_DegreesPerSecond)
                                            .Field("m_HideWhenRaised", &GearAnimator::m_HideWhenRaised)
                                            .Commit();
+}  // namespace

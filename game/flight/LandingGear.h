@@ -5,7 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 class AeroplaneController;
 class GearAnimator;
@@ -25,7 +25,4 @@ public:
 
     void Start() override;
     void Update() override;
-
-private:
-    static const bool registered_;
 };

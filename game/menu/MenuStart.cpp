@@ -4,14 +4,14 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
-#include "game/menu/MyGameConstants.h"
+#include "game/progress/MyGameConstants.h"
+#include "game/progress/PrefKeys.h"
 #include "game/presentation/SoundManager.h"
 
 namespace {
-constexpr int kGameplayScene = 1;
 
 bool InRange(int32_t value, int32_t count) { return value >= 0 && value < count; }
 }  // namespace
@@ -23,7 +23,7 @@ void MenuStart::Start() {
 
 void MenuStart::Fly() {
     SoundManager::PlayFX(FX::ButtonClick);
-    SceneManager::LoadScene(kGameplayScene);
+    SceneManager::LoadScene(SceneIndex::Gameplay);
 }
 
 void MenuStart::SelectLevel(int32_t level) {

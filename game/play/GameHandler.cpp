@@ -6,15 +6,16 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/flight/LevelHandler.h"
-#include "game/menu/MyGameConstants.h"
+#include "game/missions/LevelHandler.h"
+#include "game/progress/MyGameConstants.h"
+#include "game/progress/PrefKeys.h"
 #include "game/presentation/SoundManager.h"
 
 namespace {
@@ -135,16 +136,16 @@ void GameHandler::Resume() {
 
 void GameHandler::Restart() {
     SoundManager::PlayFX(FX::ButtonClick);
-    PlayerPrefs::SetInt("COMING_FROM_GAMEPLAY", 0);
+    PlayerPrefs::SetInt(PrefKeys::ComingFromGameplay, 0);
     Time::timeScale(1.0f);
-    SceneManager::LoadScene(1);
+    SceneManager::LoadScene(SceneIndex::Gameplay);
 }
 
 void GameHandler::Home() {
     SoundManager::PlayFX(FX::ButtonClick);
     Time::timeScale(1.0f);
-    PlayerPrefs::SetInt("COMING_FROM_GAMEPLAY", 0);
-    SceneManager::LoadScene(0);
+    PlayerPrefs::SetInt(PrefKeys::ComingFromGameplay, 0);
+    SceneManager::LoadScene(SceneIndex::MainMenu);
 }
 
 void GameHandler::ButtonClickSound() { SoundManager::PlayFX(FX::ButtonClick); }

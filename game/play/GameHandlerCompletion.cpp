@@ -17,39 +17,36 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/flight/LevelHandler.h"
-#include "game/menu/MyGameConstants.h"
+#include "game/missions/LevelHandler.h"
+#include "game/progress/MyGameConstants.h"
+#include "game/progress/PrefKeys.h"
 #include "game/play/GameHandler.h"
 #include "game/presentation/SoundManager.h"
 
 namespace {
-constexpr int kMainMenuScene = 0;
 constexpr float kDialogTimeScale = 0.001f;  // the game is never stopped outright
-const std::string kRewardMultiplier = "WIN_REWARD_MULTIPLIER";
 
 void SetActive(const Ref<GameObject>& object, bool value) {
     if (GameObject* go = object.get()) go->SetActive(value);
 }
 
-std::string PlaneKey(const char* prefix, int32_t plane) { return prefix + std::to_string(plane); }
-
 // The next aeroplane is there, not bought, and its saved price is below the balance.
 bool NextPlaneAffordable(int32_t planeNo, std::size_t planeCount) {
     const int32_t next = planeNo + 1;
     if (next >= static_cast<int32_t>(planeCount)) return false;
-    if (PlayerPrefs::GetInt(PlaneKey("Unlocked_Planes", next), 0) != 0) return false;
-    return PlayerPrefs::GetInt(PlaneKey("PLANE_COST", next), 0) < PlayerPrefs::GetInt(MyGameConstants::Coins, 0);
+    if (PlayerPrefs::GetInt(PrefKeys::UnlockedPlane(next), 0) != 0) return false;
+    return PlayerPrefs::GetInt(PrefKeys::PlaneCost(next), 0) < PlayerPrefs::GetInt(MyGameConstants::Coins, 0);
 }
 
 // The reward with its bonus share, the product worked in 32-bit floats and
 // truncated. A stored multiplier that would leave the integer range pays no bonus.
 int32_t RewardWithBonus(int32_t reward) {
-    const float multiplier = PlayerPrefs::GetFloat(kRewardMultiplier, 0.0f);
+    const float multiplier = PlayerPrefs::GetFloat(PrefKeys::WinRewardMultiplier, 0.0f);
     const float bonus = multiplier * static_cast<float>(reward);
     const double total = static_cast<double>(reward) + std::trunc(static_cast<double>(bonus));
     if (!std::isfinite(bonus) || total < std::numeric_limits<int32_t>::min() ||
         total > std::numeric_limits<int32_t>::max()) {
-        Debug::LogWarning("stored " + kRewardMultiplier + " " + std::to_string(multiplier) + " puts reward " +
+        Debug::LogWarning("stored " + std::string(PrefKeys::WinRewardMultiplier) + " " + std::to_string(multiplier) + " puts reward " +
                           std::to_string(reward) + " out of range; paying it without a bonus");
         return reward;
     }
@@ -69,10 +66,10 @@ void AddSavedCoins(int32_t amount) {
 // Opens the next level when the completed one was the newest open level;
 // completing level 4 that way opens the second chapter.
 void UnlockNextLevel(int32_t levelNo) {
-    const int32_t unlocked = PlayerPrefs::GetInt("Unlocked_Levels", 1);
+    const int32_t unlocked = PlayerPrefs::GetInt(PrefKeys::UnlockedLevels, 1);
     if (levelNo + 1 != unlocked) return;
-    PlayerPrefs::SetInt("Unlocked_Levels", unlocked + 1);
-    if (levelNo == 4) PlayerPrefs::SetInt("CHAPTER_UNLOCK_EFFECT", 1);
+    PlayerPrefs::SetInt(PrefKeys::UnlockedLevels, unlocked + 1);
+    if (levelNo == 4) PlayerPrefs::SetInt(PrefKeys::ChapterUnlockEffect, 1);
 }
 
 // From 0 to `end` in real time, each value written in decimal into the text.
@@ -155,8 +152,8 @@ Routine GameHandler::Delay_LevCompHandler() {
     SetActive(FireEmbers, false);
     SetActive(LevelCompbg, true);
     SoundManager::PlayFX(FX::DialogBox);
-    PlayerPrefs::SetFloat(kRewardMultiplier, 0.0f);
-    if (PlaneNo == 0 && NextPlaneAffordable(PlaneNo, Planes.size())) PlayerPrefs::SetInt("PLANE_BUY_TUTORIAL", 1);
+    PlayerPrefs::SetFloat(PrefKeys::WinRewardMultiplier, 0.0f);
+    if (PlaneNo == 0 && NextPlaneAffordable(PlaneNo, Planes.size())) PlayerPrefs::SetInt(PrefKeys::PlaneBuyTutorial, 1);
 }
 
 void GameHandler::LevelCompleteHandler() { StartCoroutine(Delay_LevCompHandler()); }
@@ -183,16 +180,16 @@ void GameHandler::Next() {
     SoundManager::PlayFX(FX::ButtonClick);
     Time::timeScale(1.0f);
 
-    if (PlayerPrefs::GetInt("CHAPTER_UNLOCK_EFFECT", 0) == 1) {
-        PlayerPrefs::SetInt("COMING_FROM_GAMEPLAY", 1);
-        SceneManager::LoadScene(kMainMenuScene);
+    if (PlayerPrefs::GetInt(PrefKeys::ChapterUnlockEffect, 0) == 1) {
+        PlayerPrefs::SetInt(PrefKeys::ComingFromGameplay, 1);
+        SceneManager::LoadScene(SceneIndex::MainMenu);
         return;
     }
 
     const bool hasNextLevel = LevelNo + 1 < static_cast<int32_t>(Levels.size());
     const int activeScene = SceneManager::GetActiveScene().buildIndex;
     if (!NextPlaneAffordable(PlaneNo, Planes.size())) {
-        PlayerPrefs::SetInt("COMING_FROM_GAMEPLAY", 0);
+        PlayerPrefs::SetInt(PrefKeys::ComingFromGameplay, 0);
         if (hasNextLevel) {
             PlayerPrefs::SetInt(MyGameConstants::CurrentLevel, LevelNo + 1);
             SceneManager::LoadScene(activeScene);
@@ -203,8 +200,8 @@ void GameHandler::Next() {
         return;
     }
 
-    if (PlaneNo == 0) PlayerPrefs::SetInt("PLANE_BUY_TUTORIAL", 1);
+    if (PlaneNo == 0) PlayerPrefs::SetInt(PrefKeys::PlaneBuyTutorial, 1);
     if (hasNextLevel) PlayerPrefs::SetInt(MyGameConstants::CurrentLevel, LevelNo + 1);
-    PlayerPrefs::SetInt("COMING_FROM_GAMEPLAY", 2);
-    SceneManager::LoadScene(kMainMenuScene);
+    PlayerPrefs::SetInt(PrefKeys::ComingFromGameplay, 2);
+    SceneManager::LoadScene(SceneIndex::MainMenu);
 }

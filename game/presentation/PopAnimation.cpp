@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 void PopAnimation::Play() {
     // A clip played again starts over from the pose it rests in, not from mid-pop.

@@ -1,7 +1,7 @@
 #include "game/presentation/SoundOnEnable.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 void SoundOnEnable::OnEnable() {
     if (AudioSource* source = audioSource.get()) source->Play();

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 void Spinner::Update() { transform->Rotate(degreesPerSecond * Time::deltaTime(), true); }
 

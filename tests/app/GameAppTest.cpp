@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autopilot.h"
+#include "app/pilot/Autopilot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -17,7 +17,7 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
-#include "tests/app/AppTestFixture.h"
+#include "tests/support/AppTestFixture.h"
 
 namespace {
 

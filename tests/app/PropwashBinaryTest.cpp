@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/app/AppTestFixture.h"
+#include "tests/support/AppTestFixture.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
-#include "game/flight/BaloonCollectHandler.h"
-#include "game/flight/DingSoundHandler.h"
-#include "game/flight/LevelHandler.h"
+#include "game/missions/BaloonCollectHandler.h"
+#include "game/missions/DingSoundHandler.h"
+#include "game/missions/LevelHandler.h"
 #include "game/play/GameHandler.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/content/RingPilot.h"

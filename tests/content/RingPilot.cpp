@@ -4,11 +4,11 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/flight/AeroplaneUserControl2Axis.h"
-#include "game/flight/BaloonCollectHandler.h"
-#include "game/flight/DingSoundHandler.h"
-#include "game/flight/RaceEndHandler.h"
-#include "game/flight/VirtualInputManager.h"
+#include "game/controls/AeroplaneUserControl2Axis.h"
+#include "game/missions/BaloonCollectHandler.h"
+#include "game/missions/DingSoundHandler.h"
+#include "game/missions/RaceEndHandler.h"
+#include "game/controls/VirtualInputManager.h"
 
 bool RingPilot::Taken(GameObject& target) {
     if (auto* ring = target.GetComponent<DingSoundHandler>()) return ring->OnceHere;

@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "tests/core/LogComponent.h"
-#include "tests/core/ScopedLogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << (c.async ? "async 
 class RefusedIndex : public SceneManagerTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedIndex, IsReportedAndLeavesTheSceneAlone) {
-    ScopedLogCapture capture;
+    LogCapture capture;
     std::shared_ptr<AsyncOperation> op;
     if (GetParam().async)
         op = SceneManager::LoadSceneAsync(GetParam().index);
@@ -136,14 +136,14 @@ INSTANTIATE_TEST_SUITE_P(Indices, RefusedIndex,
                          });
 
 TEST_F(SceneManagerTest, LoadSceneNowRefusesAnIndexOutsideTheBuild) {
-    ScopedLogCapture capture;
+    LogCapture capture;
     EXPECT_FALSE(rt.LoadSceneNow(9));
     EXPECT_EQ(ActiveIndex(), 0);
     EXPECT_NE(GameObject::Find("Level0"), nullptr);
 }
 
 TEST_F(SceneManagerTest, ALoaderThatFailsLeavesAnEmptySceneAndKeepsSurvivors) {
-    ScopedLogCapture capture;
+    LogCapture capture;
     failingIndex = 1;
     EXPECT_FALSE(rt.LoadSceneNow(1));
     EXPECT_TRUE(capture.ErrorContains("scene 1 failed to load"));
@@ -154,7 +154,7 @@ TEST_F(SceneManagerTest, ALoaderThatFailsLeavesAnEmptySceneAndKeepsSurvivors) {
 }
 
 TEST(SceneLoader, ALoaderThatThrowsIsReportedAndItsPartialSceneFreed) {
-    ScopedLogCapture capture;
+    LogCapture capture;
     CallLog log;
     Runtime rt;
     rt.SetSceneLoader(
@@ -172,7 +172,7 @@ TEST(SceneLoader, ALoaderThatThrowsIsReportedAndItsPartialSceneFreed) {
 }
 
 TEST(SceneLoader, WithoutALoaderSceneRequestsAreRefused) {
-    ScopedLogCapture capture;
+    LogCapture capture;
     Runtime rt;
     GameObject::Create("Here");
     SceneManager::LoadScene(0);

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "app/GameApp.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/flight/VirtualInputManager.h"
+#include "game/controls/VirtualInputManager.h"
 #include "game/play/GameHandler.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flight/AeroplaneControlSurfaceAnimator.h"
-#include "tests/flight/FlightModelFixture.h"
+#include "tests/support/FlightModelFixture.h"
 
 namespace {
 using Type = ControlSurface::Type;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/WheelCollider.h"
-#include "tests/flight/FlightModelFixture.h"
+#include "tests/support/FlightModelFixture.h"
 
 namespace {
 Quaternion Bank(float radians) { return Quat::Euler(0, 0, -radians * Mathf::Rad2Deg); }  // right wing down

@@ -2,7 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "game/flight/AeroplanePropellerAnimator.h"
-#include "tests/flight/FlightModelFixture.h"
+#include "tests/support/FlightModelFixture.h"
 
 class AeroplanePropellerAnimatorTest : public FlightModelFixture {
 protected:

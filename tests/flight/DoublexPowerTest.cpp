@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RadialBlur.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Text.h"
-#include "tests/flight/FlightModelFixture.h"
+#include "tests/support/FlightModelFixture.h"
 
 class DoublexPowerTest : public FlightModelFixture {
 protected:

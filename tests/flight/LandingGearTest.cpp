@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/flight/GearAnimator.h"
 #include "game/flight/LandingGear.h"
-#include "tests/flight/FlightModelFixture.h"
+#include "tests/support/FlightModelFixture.h"
 
 class LandingGearTest : public FlightModelFixture {
 protected:

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 // Scene files and the scenario runner reach the flight components by these
 // names, spelt as the game spells them.

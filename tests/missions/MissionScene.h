@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/flight/BaloonCollectHandler.h"
-#include "game/flight/DingSound.h"
-#include "game/flight/DingSoundHandler.h"
-#include "game/flight/DropSuppliesScript.h"
-#include "game/flight/RaceEndHandler.h"
-#include "game/flight/StarHandler.h"
+#include "game/missions/BaloonCollectHandler.h"
+#include "game/missions/DingSound.h"
+#include "game/missions/DingSoundHandler.h"
+#include "game/missions/DropSuppliesScript.h"
+#include "game/missions/RaceEndHandler.h"
+#include "game/missions/StarHandler.h"
 #include "game/presentation/PopAnimation.h"
 #include "tests/play/GameplayScene.h"
 

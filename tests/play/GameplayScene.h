@@ -30,7 +30,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/flight/LevelHandler.h"
+#include "game/missions/LevelHandler.h"
 #include "game/play/GameHandler.h"
 #include "game/presentation/SoundManager.h"
 

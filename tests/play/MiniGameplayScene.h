@@ -17,7 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/flight/LevelHandler.h"
+#include "game/missions/LevelHandler.h"
 #include "game/play/GameHandler.h"
 #include "game/presentation/SoundManager.h"
 

@@ -199,15 +199,15 @@ TEST_F(PlayerPrefsTest, StoreHeldByAnotherProcessIsLeftInPlace) {
 
 TEST_F(PlayerPrefsTest, DefaultDataDirIsThePerUserFolder) {
     ScopedEnv xdg("XDG_DATA_HOME", (dataDir / "xdg").string());
-    const std::filesystem::path folder = PlayerPrefs::DefaultDataDir();
-    EXPECT_EQ(std::filesystem::path(folder).lexically_normal(), (dataDir / "xdg" / "Velkor" / "Propwash" / "").lexically_normal());
+    const std::filesystem::path folder = PlayerPrefs::DefaultDataDir("Maker", "Game");
+    EXPECT_EQ(std::filesystem::path(folder).lexically_normal(), (dataDir / "xdg" / "Maker" / "Game" / "").lexically_normal());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST_F(PlayerPrefsTest, DefaultDataDirFallsBackToLocalDataFolder) {
     ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
     ScopedEnv home("HOME", std::nullopt);
-    EXPECT_EQ(PlayerPrefs::DefaultDataDir(), std::filesystem::absolute("data"));
+    EXPECT_EQ(PlayerPrefs::DefaultDataDir("Maker", "Game"), std::filesystem::absolute("data"));
     EXPECT_EQ(warnings.size(), 1u);
 }
 

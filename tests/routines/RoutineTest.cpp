@@ -16,7 +16,7 @@
 #include "engine/routines/Routine.h"
 #include "tests/core/LogComponent.h"
 #include "tests/core/RecordingSystem.h"
-#include "tests/core/ScopedLogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ TEST(RoutineOwnership, StopCoroutineEndsOnlyThatRoutine) {
 }
 
 TEST(RoutineOwnership, StartingOnAnInactiveObjectIsRefusedWithoutRunningIt) {
-    ScopedLogCapture capture;
+    LogCapture capture;
     TickerScene s;
     s.a->SetActive(false);
     bool ran = false;
@@ -290,7 +290,7 @@ TEST(RoutineState, RunningWhileItWaitsThenFinishedOrStopped) {
 }
 
 TEST(RoutineState, AnExceptionIsReportedAndEndsTheRoutine) {
-    ScopedLogCapture capture;
+    LogCapture capture;
     CallLog log;
     TickerScene s;
     auto body = [](CallLog* log) -> Routine {

@@ -12,7 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene_io/SceneLibrary.h"
 #include "tests/scene_io/ContentFolder.h"
-#include "tests/scene_io/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/scene_io/TestComponents.h"
 
 class SceneIoTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 #include "tests/scene_io/TestComponents.h"
 
-#include "engine/core/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 
 std::vector<std::string>* HookLog::sink = nullptr;
 

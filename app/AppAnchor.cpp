@@ -1,1 +1,0 @@
-// The app library holds the executable's parts that tests reach too (scenario runner, autopilot).

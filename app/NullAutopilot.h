@@ -1,9 +1,0 @@
-#pragma once
-// The stand-in used while no autopilot exists: it flies nothing.
-
-#include "app/Autopilot.h"
-
-class NullAutopilot : public Autopilot {
-public:
-    std::string name() const override { return "none"; }
-};

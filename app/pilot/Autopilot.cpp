@@ -1,0 +1,5 @@
+#include "app/pilot/Autopilot.h"
+
+#include "app/pilot/FlightAutopilot.h"
+
+std::unique_ptr<Autopilot> Autopilot::Create() { return std::make_unique<FlightAutopilot>(); }

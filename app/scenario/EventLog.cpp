@@ -1,0 +1,74 @@
+#include "app/scenario/EventLog.h"
+
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PrefValue.h"
+
+using Json = nlohmann::json;
+
+void EventLog::AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+bool EventLog::OpenFile(const std::string& path, std::string& error) {
+    file_.open(path, std::ios::out | std::ios::trunc);
+    if (!file_) {
+        error = "cannot write the event file " + path;
+        return false;
+    }
+    return true;
+}
+
+void EventLog::Emit(Json event) {
+    event["frame"] = Time::frameCount();
+    event["time"] = Time::realtimeAsDouble();
+    if (file_.is_open()) {
+        // Flushed per line: a run that is killed still leaves what it saw.
+        file_ << event.dump() << '\n';
+        file_.flush();
+    }
+    for (auto& l : listeners_) l(event);
+}
+
+void EventLog::SceneLoaded(const Scene& scene) {
+    Emit({{"event", "scene"}, {"index", scene.buildIndex}, {"name", scene.name}});
+}
+
+void EventLog::Clicked(const std::string& objectPath) { Emit({{"event", "click"}, {"path", objectPath}}); }
+
+void EventLog::SoundPlayed(const std::string& clip, const std::string& sourcePath, float volume, bool loop) {
+    Emit({{"event", "sound"}, {"clip", clip}, {"source", sourcePath}, {"volume", volume}, {"loop", loop}});
+}
+
+void EventLog::PrefWritten(const std::string& key, const PrefValue& value) {
+    Json event{{"event", "pref"}, {"key", key}};
+    std::visit([&](const auto& v) { event["value"] = v; }, value.value);
+    event["type"] = value.Type() == PrefType::Int ? "int" : value.Type() == PrefType::Float ? "float" : "string";
+    Emit(std::move(event));
+}
+
+void EventLog::PrefDeleted(const std::string& key) { Emit({{"event", "pref"}, {"key", key}, {"deleted", true}}); }
+
+std::string EventLog::Describe(const Json& e) {
+    char when[32];
+    std::snprintf(when, sizeof when, "%8.2fs ", e.value("time", 0.0));
+    std::string kind = e.value("event", "");
+    std::string out = when;
+    if (kind == "scene") {
+        out += "scene " + std::to_string(e.value("index", -1)) + " '" + e.value("name", "") + "' loaded";
+    } else if (kind == "click") {
+        out += "click " + e.value("path", "");
+    } else if (kind == "sound") {
+        out += "sound " + e.value("clip", "") + " from " + e.value("source", "");
+        if (e.value("loop", false)) out += " (loop)";
+    } else if (kind == "pref" && e.value("deleted", false) && e.value("key", "").empty()) {
+        out += "every pref deleted";
+    } else if (kind == "pref") {
+        out += "pref " + e.value("key", "") +
+               (e.value("deleted", false) ? " deleted" : " = " + e["value"].dump() + " (" + e.value("type", "") + ")");
+    } else {
+        out += e.dump();
+    }
+    return out;
+}

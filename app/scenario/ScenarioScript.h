@@ -1,0 +1,62 @@
+#pragma once
+// A scenario script: one command per line, `#` starts a comment (at the start
+// of a line or after a blank, outside double quotes), blank lines are skipped.
+// Parsing checks every line before the first one runs, so a typo on line 40
+// fails at once rather than after a long run. Time is simulated: 60 frames per
+// second on the manual clock.
+//
+//   wait S                     run S seconds of frames (real time, not scaled)
+//   frames N                   run N frames
+//   click PATH                 press and release at the object's centre; it must be
+//                              active, and a button must be interactable
+//   drag PATH DX DY            a finger down on the centre, then moved by DX, DY
+//                              screen pixels (y down) and held; two frames
+//   release                    lifts the dragging finger; one frame
+//   tilt X Y Z                 the device accelerometer, in g (see engine/input/Input.h)
+//   key NAME                   one press: down for a frame, up the next (Escape, W, F1, ...)
+//   until CONDITION [timeout S]  runs frames until it holds; default timeout 30 s
+//   expect CONDITION           holds now, or the run stops
+//   set-pref int|float|string KEY VALUE
+//   delete-pref KEY
+//   load-scene N               replaces the loaded scenes by build index N, now
+//   screenshot FILE.png        the last frame rendered (skipped, with a warning, headless)
+//   autopilot on|off
+//
+// Conditions:
+//   active PATH | inactive PATH          active in the hierarchy or not
+//   scene N                              the active scene's build index
+//   text PATH = STRING                   what the object's Text shows, exactly
+//   pref KEY = VALUE                     compared as the type it is stored as
+//   timescale = VALUE
+//   sound FX                             played since FX was last checked (ButtonClick,
+//                                        LevelFail, ..., by the SoundManager's sources)
+//   playing MainMenu|GamePlay            that music source is playing
+//   field PATH Type.field = VALUE        a registered field of a component on the object;
+//                                        vectors "x,y,z", booleans true/false, strings as is
+//
+// A PATH is an object's path from its scene root or any suffix of it that one
+// object alone ends with ("OK" or "ObjDialoguebg/OK"). Values may be put in
+// double quotes to keep blanks at their ends or a " #".
+
+#include <string>
+#include <vector>
+
+#include "app/scenario/ScenarioCommand.h"
+
+class ScenarioScript {
+public:
+    std::string file;  // where it came from, for messages ("<text>" when parsed from a string)
+    std::vector<ScenarioCommand> commands;
+
+    // False with `error` ("FILE:LINE: ...") for an unreadable file or a bad line.
+    static bool Load(const std::string& path, ScenarioScript& out, std::string& error);
+    static bool Parse(const std::string& text, const std::string& file, ScenarioScript& out, std::string& error);
+    // One line without its comment; false with `error` (no position) when it is not a command.
+    static bool ParseLine(const std::string& line, ScenarioCommand& out, std::string& error);
+    static bool ParseCondition(const std::string& text, ScenarioCondition& out, std::string& error);
+
+    // The default for `until` without a timeout.
+    static constexpr double kDefaultTimeout = 30.0;
+    // The longest wait or timeout: a simulated day.
+    static constexpr double kMaxSeconds = 86400.0;
+};

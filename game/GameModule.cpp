@@ -1,1 +1,0 @@
-// The game library's anchor: components register themselves from their own files.

@@ -1,0 +1,85 @@
+#include "game/controls/TiltInput.h"
+
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "game/controls/VirtualAxis.h"
+#include "game/controls/VirtualInputManager.h"
+#include "game/play/GameHandler.h"
+
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+}
+
+void TiltInput::OnEnable() {
+    if (mapping.type == AxisMapping::MappingType::NamedAxis) {
+        m_SteerAxis = std::make_shared<VirtualAxis>(mapping.axisName);
+        VirtualInputManager::RegisterVirtualAxis(m_SteerAxis);
+    }
+}
+
+void TiltInput::Update() {
+    float angle = 0;
+    const Vector3 a = Input::acceleration();
+    if (a != Vector3(0, 0, 0)) {
+        GameHandler* gh = GameHandler::gh.get();
+        switch (tiltAroundAxis) {
+            case AxisOptions::ForwardAxis: {
+                angle = Mathf::Atan2(a.x, -a.y) * kRadToDeg + centreAngleOffset + angleCaliberatedForward;
+                if (gh && gh->CaliberatedForward) {
+                    angleCaliberatedForward = angle;
+                    gh->CaliberatedForward = false;
+                }
+                const float deadZone = gh ? gh->CentralSmoothnessLimit : 0.0f;
+                if (angle > deadZone) VirtualInputManager::SetAxisPositive("Horizontal");
+                else if (angle < -deadZone) VirtualInputManager::SetAxisNegative("Horizontal");
+                else VirtualInputManager::SetAxisZero("Horizontal");
+                break;
+            }
+            case AxisOptions::SidewaysAxis:
+                angle = Mathf::Atan2(a.z, -a.y) * kRadToDeg + centreAngleOffset + angleCaliberatedSideWays;
+                if (gh && gh->CaliberatedSideWays) {
+                    angleCaliberatedSideWays = angle;
+                    gh->CaliberatedSideWays = false;
+                }
+                break;
+        }
+    }
+
+    const float value = Mathf::InverseLerp(-fullTiltAngle, fullTiltAngle, angle) * 2 - 1;
+    switch (mapping.type) {
+        case AxisMapping::MappingType::NamedAxis:
+            if (m_SteerAxis) m_SteerAxis->Update(value);
+            break;
+        case AxisMapping::MappingType::MousePositionX:
+            VirtualInputManager::SetVirtualMousePositionX(value * static_cast<float>(Screen::width()));
+            break;
+        case AxisMapping::MappingType::MousePositionY:
+            VirtualInputManager::SetVirtualMousePositionY(value * static_cast<float>(Screen::width()));
+            break;
+        case AxisMapping::MappingType::MousePositionZ:
+            VirtualInputManager::SetVirtualMousePositionZ(value * static_cast<float>(Screen::width()));
+            break;
+    }
+}
+
+void TiltInput::OnDisable() {
+    if (m_SteerAxis) m_SteerAxis->Remove();
+}
+
+namespace {
+const bool mappingRegistered = StructRegistration<TiltInput::AxisMapping>("AxisMapping")
+                                   .Field("type", &TiltInput::AxisMapping::type)
+                                   .Field("axisName", &TiltInput::AxisMapping::axisName)
+                                   .Commit();
+}
+
+namespace {
+const bool registered = ComponentRegistration<TiltInput>("TiltInput")
+                                        .Field("mapping", &TiltInput::mapping)
+                                        .Field("tiltAroundAxis", &TiltInput::tiltAroundAxis)
+                                        .Field("fullTiltAngle", &TiltInput::fullTiltAngle)
+                                        .Field("centreAngleOffset", &TiltInput::centreAngleOffset)
+                                        .Field("angleCaliberatedForward", &TiltInput::angleCaliberatedForward)
+                                        .Field("angleCaliberatedSideWays", &TiltInput::angleCaliberatedSideWays)
+                                        .Commit();
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Tilt steering: the device's rotation about one axis, read from the
+// accelerometer, becomes a value from -1 at -fullTiltAngle degrees to +1 at
+// +fullTiltAngle degrees, written to a named virtual axis or to a coordinate
+// of the virtual pointer. In forward-axis mode it also drives "Horizontal" in
+// three states (-1, 0, +1) with GameHandler::CentralSmoothnessLimit as the
+// dead zone. A calibration request of GameHandler stores the present angle.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/reflect/TypeRegistry.h"
+
+class VirtualAxis;
+
+class TiltInput : public Behaviour {
+public:
+    enum class AxisOptions : int32_t { ForwardAxis, SidewaysAxis };
+
+    struct AxisMapping {
+        enum class MappingType : int32_t { NamedAxis, MousePositionX, MousePositionY, MousePositionZ };
+        MappingType type = MappingType::NamedAxis;
+        std::string axisName;
+    };
+
+    AxisMapping mapping;
+    AxisOptions tiltAroundAxis = AxisOptions::ForwardAxis;
+    float fullTiltAngle = 25;            // degrees for a full ±1
+    float centreAngleOffset = 0;         // degrees added to the measured angle
+    float angleCaliberatedForward = 0;   // degrees, forward-axis mode
+    float angleCaliberatedSideWays = 0;  // degrees, sideways mode
+    std::shared_ptr<VirtualAxis> m_SteerAxis;  // none unless mapped to a named axis
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+};
+
+REGISTER_ENUM(TiltInput::AxisOptions, {TiltInput::AxisOptions::ForwardAxis, "ForwardAxis"},
+              {TiltInput::AxisOptions::SidewaysAxis, "SidewaysAxis"});
+REGISTER_ENUM(TiltInput::AxisMapping::MappingType, {TiltInput::AxisMapping::MappingType::NamedAxis, "NamedAxis"},
+              {TiltInput::AxisMapping::MappingType::MousePositionX, "MousePositionX"},
+              {TiltInput::AxisMapping::MappingType::MousePositionY, "MousePositionY"},
+              {TiltInput::AxisMapping::MappingType::MousePositionZ, "MousePositionZ"});

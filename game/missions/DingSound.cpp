@@ -1,0 +1,15 @@
+#include "game/missions/DingSound.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+
+void DingSound::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    if (auto* chime = GetComponent<AudioSource>()) chime->Play();
+}
+
+namespace {
+const bool registered = ComponentRegistration<DingSound>("DingSound").Commit();
+}

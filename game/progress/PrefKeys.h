@@ -1,0 +1,44 @@
+#pragma once
+// Every key of the preference store and the two scene build indices. Game
+// code names a key through these constants (or the holders MyGameConstants and
+// Velkor::Constants, which take their values from here), so a key is spelt once. The
+// values are the stored keys: existing saved progress is found by them, so
+// they never change.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+
+namespace PrefKeys {
+
+inline constexpr std::string_view CurrentLevel = "CurrentLevel";
+inline constexpr std::string_view CurrentPlane = "CurrentPlane";
+inline constexpr std::string_view Coins = "Coins";
+inline constexpr std::string_view Stars = "Stars";
+inline constexpr std::string_view UnlockedLevels = "Unlocked_Levels";  // count of open levels, 1 when absent
+inline constexpr std::string_view UnlockedPlanesPrefix = "Unlocked_Planes";  // + aeroplane index; 1 = owned
+inline constexpr std::string_view PlaneCostPrefix = "PLANE_COST";  // + aeroplane index; the garage's price mirror
+inline constexpr std::string_view PlaneBuyTutorial = "PLANE_BUY_TUTORIAL";  // 0 none, 1 due, 2 running
+inline constexpr std::string_view ChapterUnlockEffect = "CHAPTER_UNLOCK_EFFECT";  // 0 closed, 1 to show, 2 shown
+inline constexpr std::string_view ComingFromGameplay = "COMING_FROM_GAMEPLAY";  // 0 menu, 1 levels, 2 garage
+inline constexpr std::string_view WinRewardMultiplier = "WIN_REWARD_MULTIPLIER";  // float, 0 or 0.2
+inline constexpr std::string_view ControllerType = "ControllerType";  // 0 unchosen, 1 joystick, 2 tilt
+inline constexpr std::string_view ConsentAccepted = "ConsentAccepted";
+inline constexpr std::string_view DailyBonusDontShowAgain = "DAILY_BONUS_DONT_SHOW_AGAIN";
+inline constexpr std::string_view DailyBonusNumber = "DAILY_BONUS_NUMBER_";
+inline constexpr std::string_view DailyBonusLastTime = "DAILY_BONUS_LAST_TIME_";
+
+// A composed key: the prefix followed by the index in plain decimal digits.
+inline std::string Indexed(std::string_view prefix, int32_t index) {
+    return std::string(prefix) + std::to_string(index);
+}
+inline std::string UnlockedPlane(int32_t plane) { return Indexed(UnlockedPlanesPrefix, plane); }
+inline std::string PlaneCost(int32_t plane) { return Indexed(PlaneCostPrefix, plane); }
+
+}  // namespace PrefKeys
+
+namespace SceneIndex {
+inline constexpr int MainMenu = 0;
+inline constexpr int Gameplay = 1;
+}  // namespace SceneIndex

@@ -1,6 +1,0 @@
-#include "tests/app/DelayedActivator.h"
-
-Routine DelayedActivator::Activate() {
-    co_await WaitForSecondsRealtime(delay);
-    if (target) target->SetActive(true);
-}

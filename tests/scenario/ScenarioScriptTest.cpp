@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/scenario/ScenarioScript.h"
+
+namespace {
+
+using V = ScenarioCommand::Verb;
+using K = ScenarioCondition::Kind;
+
+TEST(ScenarioScript, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
+    ScenarioScript s;
+    std::string error;
+    ASSERT_TRUE(
+        ScenarioScript::Parse("# start\n\nwait 1.5\n   # indented comment\nframes 3  # trailing\n"
+                              "expect text Score = \"#1 # not a comment\"\nexpect text Score = No#2 # comment\n",
+                              "t.txt", s, error))
+        << error;
+    ASSERT_EQ(s.commands.size(), 4u);
+    EXPECT_EQ(s.commands[0].line, 3);
+    EXPECT_EQ(s.commands[0].verb, V::Wait);
+    EXPECT_DOUBLE_EQ(s.commands[0].seconds, 1.5);
+    EXPECT_EQ(s.commands[1].line, 5);
+    EXPECT_EQ(s.commands[1].count, 3);
+    // A '#' in quotes or right after a character belongs to the value.
+    EXPECT_EQ(s.commands[2].condition.value, "#1 # not a comment");
+    EXPECT_EQ(s.commands[3].condition.value, "No#2");
+}
+
+TEST(ScenarioScript, ReadsEveryCommand) {
+    struct Case {
+        const char* line;
+        V verb;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"click ObjDialoguebg/OK", V::Click, "ObjDialoguebg/OK"},
+        {"click Level 1 Button", V::Click, "Level 1 Button"},
+        {"release", V::Release, ""},
+        {"key Escape", V::Key, "Escape"},
+        {"delete-pref Coins", V::DeletePref, "Coins"},
+        {"screenshot out/shot.png", V::Screenshot, "out/shot.png"},
+    };
+    for (const Case& c : cases) {
+        ScenarioCommand cmd;
+        std::string error;
+        ASSERT_TRUE(ScenarioScript::ParseLine(c.line, cmd, error)) << c.line << ": " << error;
+        EXPECT_EQ(cmd.verb, c.verb) << c.line;
+        EXPECT_EQ(cmd.path, c.path) << c.line;
+    }
+
+    ScenarioCommand cmd;
+    std::string error;
+    ASSERT_TRUE(ScenarioScript::ParseLine("drag Mobile Stick -40 25.5", cmd, error)) << error;
+    EXPECT_EQ(cmd.path, "Mobile Stick");
+    EXPECT_FLOAT_EQ(cmd.vector.x, -40);
+    EXPECT_FLOAT_EQ(cmd.vector.y, 25.5f);
+
+    ASSERT_TRUE(ScenarioScript::ParseLine("tilt 0.5 -0.25 -1", cmd, error)) << error;
+    EXPECT_FLOAT_EQ(cmd.vector.y, -0.25f);
+    EXPECT_FLOAT_EQ(cmd.vector.z, -1);
+
+    ASSERT_TRUE(ScenarioScript::ParseLine("set-pref string Pilot Ada Lovelace", cmd, error)) << error;
+    EXPECT_EQ(cmd.prefType, "string");
+    EXPECT_EQ(cmd.path, "Pilot");
+    EXPECT_EQ(cmd.value, "Ada Lovelace");
+    ASSERT_TRUE(ScenarioScript::ParseLine("set-pref string Empty \"\"", cmd, error)) << error;
+    EXPECT_EQ(cmd.value, "");
+    ASSERT_TRUE(ScenarioScript::ParseLine("set-pref int Coins -2147483648", cmd, error)) << error;
+    EXPECT_EQ(cmd.intValue, INT32_MIN);
+    ASSERT_TRUE(ScenarioScript::ParseLine("set-pref float Volume 0.1", cmd, error)) << error;
+    EXPECT_EQ(cmd.floatValue, 0.1f);
+    ASSERT_TRUE(ScenarioScript::ParseLine("set-pref float Odd nan", cmd, error)) << error;
+    EXPECT_TRUE(std::isnan(cmd.floatValue));
+
+    ASSERT_TRUE(ScenarioScript::ParseLine("load-scene 1", cmd, error)) << error;
+    EXPECT_EQ(cmd.count, 1);
+    ASSERT_TRUE(ScenarioScript::ParseLine("autopilot off", cmd, error)) << error;
+    EXPECT_FALSE(cmd.on);
+}
+
+TEST(ScenarioScript, ReadsConditionsAndTimeouts) {
+    struct Case {
+        const char* line;
+        K kind;
+        const char* path;
+        const char* key;
+        const char* value;
+        double timeout;
+    };
+    const Case cases[] = {
+        {"until active LoadingScreen", K::Active, "LoadingScreen", "", "", 30},
+        {"until inactive Loading Screen timeout 4.5", K::Inactive, "Loading Screen", "", "", 4.5},
+        {"expect text Canvas/Top Bar = Level 3 of 10", K::Text, "Canvas/Top Bar", "", "Level 3 of 10", 30},
+        {"expect text Label = \" padded \"", K::Text, "Label", "", " padded ", 30},
+        {"expect pref LevelNo = 3", K::Pref, "", "LevelNo", "3", 30},
+        {"until timescale = 0.001 timeout 2", K::TimeScale, "", "", "0.001", 2},
+        {"until sound ButtonClick timeout 1", K::Sound, "", "ButtonClick", "", 1},
+        {"expect playing GamePlay", K::Playing, "", "GamePlay", "", 30},
+        {"expect field Plane Body Rigidbody.isKinematic = true", K::Field, "Plane Body", "Rigidbody.isKinematic",
+         "true", 30},
+        {"expect field Cube Transform.position = 1,2.5,-3", K::Field, "Cube", "Transform.position", "1,2.5,-3", 30},
+    };
+    for (const Case& c : cases) {
+        ScenarioCommand cmd;
+        std::string error;
+        ASSERT_TRUE(ScenarioScript::ParseLine(c.line, cmd, error)) << c.line << ": " << error;
+        EXPECT_EQ(cmd.condition.kind, c.kind) << c.line;
+        EXPECT_EQ(cmd.condition.path, c.path) << c.line;
+        EXPECT_EQ(cmd.condition.key, c.key) << c.line;
+        EXPECT_EQ(cmd.condition.value, c.value) << c.line;
+        EXPECT_DOUBLE_EQ(cmd.seconds, c.timeout) << c.line;
+    }
+    ScenarioCommand cmd;
+    std::string error;
+    ASSERT_TRUE(ScenarioScript::ParseLine("until scene 1 timeout 0", cmd, error)) << error;
+    EXPECT_EQ(cmd.condition.sceneIndex, 1);
+    EXPECT_DOUBLE_EQ(cmd.seconds, 0);
+}
+
+TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"jump 3", "unknown command 'jump'"},
+        {"wait", "expected: wait SECONDS"},
+        {"wait -1", "seconds from 0 to 86400"},
+        {"wait 1e300", "seconds from 0 to 86400"},
+        {"wait nan", "seconds from 0 to 86400"},
+        {"tilt 0 inf 0", "tilt needs three numbers"},
+        {"set-pref float Volume 1e50", "set-pref float needs a float"},
+        {"wait soon", "got 'soon'"},
+        {"frames 2.5", "frames needs a count"},
+        {"click", "expected: click PATH"},
+        {"drag Stick 10", "expected: drag PATH DX DY"},
+        {"tilt 1 2", "expected: tilt X Y Z"},
+        {"key", "expected: key NAME"},
+        {"key Flurb", "unknown key 'Flurb'"},
+        {"until", "expected: until CONDITION"},
+        {"until visible OK", "unknown condition 'visible'"},
+        {"until active OK timeout later", "timeout needs seconds from 0 to 86400"},
+        {"expect text Score 10", "expected: text PATH = STRING"},
+        {"expect scene menu", "scene needs a build index"},
+        {"expect sound Boom", "unknown sound 'Boom'"},
+        {"expect playing Jazz", "unknown music 'Jazz'"},
+        {"expect field Cube position = 1", "expected: field PATH Type.field = VALUE"},
+        {"expect timescale 1", "expected: timescale = NUMBER"},
+        {"set-pref bool Sound true", "must be int, float or string"},
+        {"set-pref int Coins many", "32-bit integer"},
+        {"set-pref int Coins 3000000000", "32-bit integer"},
+        {"load-scene -1", "load-scene needs a build index"},
+        {"autopilot maybe", "expected: autopilot on|off"},
+    };
+    for (const Case& c : cases) {
+        ScenarioScript s;
+        std::string error;
+        const std::string text = "wait 0\n# comment\n" + std::string(c.line) + "\nwait 1\n";
+        EXPECT_FALSE(ScenarioScript::Parse(text, "bad.txt", s, error)) << c.line;
+        EXPECT_EQ(error.rfind("bad.txt:3: ", 0), 0u) << c.line << " -> " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
+    }
+}
+
+TEST(ScenarioScript, ReportsAMissingFile) {
+    ScenarioScript s;
+    std::string error;
+    EXPECT_FALSE(ScenarioScript::Load("/nonexistent/dir/script.txt", s, error));
+    EXPECT_NE(error.find("/nonexistent/dir/script.txt"), std::string::npos);
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+}  // namespace

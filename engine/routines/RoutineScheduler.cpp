@@ -62,8 +62,9 @@ void RoutineScheduler::RepointRunning() {
 
 // The slot is re-read by index after the routine ran: it may have started
 // routines, which can move the slot array.
-inline void RoutineScheduler::Resume(std::size_t slot) {
-    RoutineSlot& s = slots_[slot];
+inline void RoutineScheduler::Resume(std::size_t slot) { Resume(slot, slots_[slot]); }
+
+inline void RoutineScheduler::Resume(std::size_t slot, RoutineSlot& s) {
     const std::coroutine_handle<> at = s.current;
     WaitStateAt(at).slot = &s;
     s.executing = true;
@@ -177,26 +178,44 @@ bool RoutineScheduler::ConditionMet(std::size_t slot) {
 // `data` is re-read only after game code ran (it may start routines).
 void RoutineScheduler::ResumeFramePass() {
     ++passDepth_;
-    const bool checkOwners = !OwnersStopTheirRoutines();
-    const int32_t frame = Time::frameCount();
-    const double gameTime = Time::timeAsDouble() + kTimeTolerance;
-    const double realTime = Time::realtimeAsDouble() + kTimeTolerance;
+    const FramePassClocks clocks{Time::frameCount(), Time::timeAsDouble() + kTimeTolerance,
+                                 Time::realtimeAsDouble() + kTimeTolerance};
+    if (OwnersStopTheirRoutines())
+        FramePass<false>(clocks);
+    else
+        FramePass<true>(clocks);
+    --passDepth_;
+    if (passDepth_ == 0) Compact();
+}
+
+// The common waits (next frame, game time) of routines whose owners need
+// no look-up take the short way; the rest go through ResumeIfDue.
+template <bool kCheckOwners>
+void RoutineScheduler::FramePass(const FramePassClocks& clocks) {
     const std::size_t n = slots_.size();
-    const RoutineSlot* s = slots_.data();
+    RoutineSlot* s = slots_.data();
     for (std::size_t i = 0; i < n; ++i, ++s) {
-        if (frame <= s->frame) continue;  // also every routine not on a frame-pass wait
-        const WaitKind wait = s->wait;
-        if ((wait == WaitKind::RealSeconds ? realTime : gameTime) < s->due) continue;
-        if (wait == WaitKind::Until && !ConditionMet(i)) {
-        } else if (checkOwners && OwnerGone(i)) [[unlikely]] {
-            End(i, RoutineState::Stopped);  // its owner went without stopping it
+        if (clocks.frame <= s->frame) continue;  // also every routine not on a frame-pass wait
+        // None and FixedUpdate never pass the test above: this is RealSeconds or Until.
+        if (kCheckOwners || s->wait >= WaitKind::RealSeconds) [[unlikely]] {
+            ResumeIfDue(i, clocks, kCheckOwners);
         } else {
-            Resume(i);
+            if (clocks.gameTime < s->due) continue;
+            Resume(i, *s);
         }
         s = slots_.data() + i;
     }
-    --passDepth_;
-    if (passDepth_ == 0) Compact();
+}
+
+void RoutineScheduler::ResumeIfDue(std::size_t slot, const FramePassClocks& clocks, bool checkOwners) {
+    const RoutineSlot& s = slots_[slot];
+    if ((s.wait == WaitKind::RealSeconds ? clocks.realTime : clocks.gameTime) < s.due) return;
+    if (s.wait == WaitKind::Until && !ConditionMet(slot)) return;
+    if (checkOwners && OwnerGone(slot)) {
+        End(slot, RoutineState::Stopped);  // its owner went without stopping it
+        return;
+    }
+    Resume(slot);
 }
 
 void RoutineScheduler::ResumeFixedPass() {

@@ -41,7 +41,15 @@ public:
     bool IsRunning(RoutineHandle handle) const;
 
 private:
+    struct FramePassClocks {
+        int32_t frame;
+        double gameTime;  // with the tolerance added (s)
+        double realTime;
+    };
+    template <bool kCheckOwners> void FramePass(const FramePassClocks& clocks);
+    void ResumeIfDue(std::size_t slot, const FramePassClocks& clocks, bool checkOwners);
     void Resume(std::size_t slot);
+    void Resume(std::size_t slot, RoutineSlot& s);
     bool ConditionMet(std::size_t slot);
     bool OwnerGone(std::size_t slot) const;
     bool OwnersStopTheirRoutines() const;

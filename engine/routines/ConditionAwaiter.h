@@ -13,10 +13,10 @@ struct ConditionAwaiter {
     std::function<bool()> predicate;  // empty reads as true
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        RoutineWaitState* w = h.promise().entry;
-        if (!w) return;  // not started on a behaviour: it stays suspended until destroyed
-        w->slot->BeginWait(WaitKind::Until, h);
-        w->predicate = &predicate;
+        RoutineSlot* s = h.promise().slot;
+        if (!s) return;  // not started on a behaviour: it stays suspended until destroyed
+        s->BeginWait(WaitKind::Until, h);
+        h.promise().entry->predicate = &predicate;
     }
     void await_resume() const noexcept {}
 };

@@ -22,9 +22,14 @@
 class Routine {
 public:
     struct promise_type {
-        RoutineWaitState* entry = nullptr;     // the outermost routine's wait state; null until started
-        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
-        RoutineWaitState waitState;            // used in the outermost routine only
+        // The scheduler's record of the routine, where this one's awaiters
+        // write the wait. Valid while this routine runs: the scheduler sets
+        // it before each resume, and it passes along a nested routine as
+        // it starts and returns. Null until started.
+        RoutineSlot* slot = nullptr;
+        RoutineWaitState* entry = nullptr;                // the outermost routine's; null until started
+        std::coroutine_handle<promise_type> continuation;  // the routine awaiting this one, if nested
+        RoutineWaitState waitState;                       // used in the outermost routine only
         static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -33,8 +38,13 @@ public:
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 promise_type& p = h.promise();
-                if (p.continuation) return p.continuation;
-                if (p.entry && p.entry->slot->state == RoutineState::Running) p.entry->slot->state = RoutineState::Finished;
+                if (p.continuation) {
+                    promise_type& awaiting = p.continuation.promise();
+                    awaiting.slot = p.slot;
+                    if (p.entry) p.entry->running = &awaiting.slot;
+                    return p.continuation;
+                }
+                if (p.slot && p.slot->state == RoutineState::Running) p.slot->state = RoutineState::Finished;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -66,8 +76,12 @@ public:
     // Awaiting a routine runs it inside the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
-        handle_.promise().entry = awaiting.promise().entry;
-        handle_.promise().continuation = awaiting;
+        promise_type& inner = handle_.promise();
+        const promise_type& outer = awaiting.promise();
+        inner.entry = outer.entry;
+        inner.continuation = awaiting;
+        inner.slot = outer.slot;
+        if (inner.entry) inner.entry->running = &inner.slot;
         return handle_;
     }
     void await_resume() const noexcept {}

@@ -11,8 +11,8 @@ namespace {
 constexpr double kTimeTolerance = 1e-9;
 
 // Every routine the scheduler resumes is a Routine, nested ones included.
-RoutineWaitState& WaitStateAt(std::coroutine_handle<> at) {
-    return *Routine::Handle::from_address(at.address()).promise().entry;
+Routine::promise_type& PromiseAt(std::coroutine_handle<> at) {
+    return Routine::Handle::from_address(at.address()).promise();
 }
 }  // namespace
 
@@ -28,6 +28,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     RoutineRecord r;
     r.root = routine.release();
     r.root.promise().entry = &r.root.promise().waitState;
+    r.root.promise().waitState.running = &r.root.promise().slot;
     r.ownerRaw = owner;
     r.id = nextId_++;
     r.fixedPass = fixedPasses_;
@@ -57,7 +58,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
 // Through the root: the routine a slot last resumed may have ended since.
 void RoutineScheduler::RepointRunning() {
     for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].executing && records_[i].root) records_[i].root.promise().waitState.slot = &slots_[i];
+        if (slots_[i].executing && records_[i].root) *records_[i].root.promise().waitState.running = &slots_[i];
 }
 
 // The slot is re-read by index after the routine ran: it may have started
@@ -66,7 +67,7 @@ inline void RoutineScheduler::Resume(std::size_t slot) { Resume(slot, slots_[slo
 
 inline void RoutineScheduler::Resume(std::size_t slot, RoutineSlot& s) {
     const std::coroutine_handle<> at = s.current;
-    WaitStateAt(at).slot = &s;
+    PromiseAt(at).slot = &s;
     s.executing = true;
     at.resume();
     RoutineSlot& after = slots_[slot];

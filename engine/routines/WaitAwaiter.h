@@ -14,14 +14,13 @@ struct WaitAwaiter {
     double seconds = 0;  // for the timed waits
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        RoutineWaitState* w = h.promise().entry;
-        if (!w) return;  // not started on a behaviour: it stays suspended until destroyed
-        RoutineSlot& s = *w->slot;
-        s.BeginWait(kind, h);
+        RoutineSlot* s = h.promise().slot;
+        if (!s) return;  // not started on a behaviour: it stays suspended until destroyed
+        s->BeginWait(kind, h);
         if (kind == WaitKind::GameSeconds)
-            s.due = Time::timeAsDouble() + seconds;
+            s->due = Time::timeAsDouble() + seconds;
         else if (kind == WaitKind::RealSeconds)
-            s.due = Time::realtimeAsDouble() + seconds;
+            s->due = Time::realtimeAsDouble() + seconds;
     }
     void await_resume() const noexcept {}
 };

@@ -13,8 +13,7 @@ struct ConditionAwaiter {
     std::function<bool()> predicate;  // empty reads as true
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        RoutineSlot* s = h.promise().slot;
-        if (!s) return;  // not started on a behaviour: it stays suspended until destroyed
+        RoutineSlot* s = h.promise().slot;  // never null: only the scheduler resumes a routine
         s->BeginWait(WaitKind::Until, h);
         h.promise().entry->predicate = &predicate;
     }

@@ -71,7 +71,6 @@ public:
     ~Routine() { Reset(); }
 
     bool valid() const { return static_cast<bool>(handle_); }
-    Handle release() { return std::exchange(handle_, {}); }
 
     // Awaiting a routine runs it inside the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
@@ -87,6 +86,10 @@ public:
     void await_resume() const noexcept {}
 
 private:
+    // Only the scheduler takes a routine's frame, so nothing else can
+    // resume it: a running routine always has its slot.
+    friend class RoutineScheduler;
+    Handle release() { return std::exchange(handle_, {}); }
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -14,8 +14,7 @@ struct WaitAwaiter {
     double seconds = 0;  // for the timed waits
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        RoutineSlot* s = h.promise().slot;
-        if (!s) return;  // not started on a behaviour: it stays suspended until destroyed
+        RoutineSlot* s = h.promise().slot;  // never null: only the scheduler resumes a routine
         s->BeginWait(kind, h);
         if (kind == WaitKind::GameSeconds)
             s->due = Time::timeAsDouble() + seconds;

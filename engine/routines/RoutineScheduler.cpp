@@ -189,8 +189,8 @@ void RoutineScheduler::ResumeFramePass() {
     if (passDepth_ == 0) Compact();
 }
 
-// The common waits (next frame, game time) of routines whose owners need
-// no look-up take the short way; the rest go through ResumeIfDue.
+// The common waits (next frame, game time) take the short way; the rest go
+// through ResumeIfDue.
 template <bool kCheckOwners>
 void RoutineScheduler::FramePass(const FramePassClocks& clocks) {
     const std::size_t n = slots_.size();
@@ -198,11 +198,14 @@ void RoutineScheduler::FramePass(const FramePassClocks& clocks) {
     for (std::size_t i = 0; i < n; ++i, ++s) {
         if (clocks.frame <= s->frame) continue;  // also every routine not on a frame-pass wait
         // None and FixedUpdate never pass the test above: this is RealSeconds or Until.
-        if (kCheckOwners || s->wait >= WaitKind::RealSeconds) [[unlikely]] {
+        if (s->wait >= WaitKind::RealSeconds) [[unlikely]] {
             ResumeIfDue(i, clocks, kCheckOwners);
         } else {
             if (clocks.gameTime < s->due) continue;
-            Resume(i, *s);
+            if (kCheckOwners && OwnerGone(i)) [[unlikely]]
+                End(i, RoutineState::Stopped);  // its owner went without stopping it
+            else
+                Resume(i, *s);
         }
         s = slots_.data() + i;
     }

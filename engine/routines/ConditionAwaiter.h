@@ -8,14 +8,14 @@
 #include "engine/routines/RoutineSlot.h"
 
 // The condition stays here, in the routine's frame, while the routine
-// waits; the scheduler reaches it through the routine's wait state.
+// waits; the scheduler's slot points at it.
 struct ConditionAwaiter {
     std::function<bool()> predicate;  // empty reads as true
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
         RoutineSlot* s = h.promise().slot;  // never null: only the scheduler resumes a routine
         s->BeginWait(WaitKind::Until, h);
-        h.promise().entry->predicate = &predicate;
+        s->predicate = &predicate;
     }
     void await_resume() const noexcept {}
 };

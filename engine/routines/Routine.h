@@ -17,7 +17,6 @@
 
 #include "engine/routines/RoutineFramePool.h"
 #include "engine/routines/RoutineSlot.h"
-#include "engine/routines/RoutineWaitState.h"
 
 class Routine {
 public:
@@ -27,9 +26,7 @@ public:
         // it before each resume, and it passes along a nested routine as
         // it starts and returns. Null until started.
         RoutineSlot* slot = nullptr;
-        RoutineWaitState* entry = nullptr;                // the outermost routine's; null until started
         std::coroutine_handle<promise_type> continuation;  // the routine awaiting this one, if nested
-        RoutineWaitState waitState;                       // used in the outermost routine only
         static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -39,12 +36,11 @@ public:
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 promise_type& p = h.promise();
                 if (p.continuation) {
-                    promise_type& awaiting = p.continuation.promise();
-                    awaiting.slot = p.slot;
-                    if (p.entry) p.entry->running = &awaiting.slot;
+                    p.continuation.promise().slot = p.slot;
+                    p.slot->current = p.continuation;
                     return p.continuation;
                 }
-                if (p.slot && p.slot->state == RoutineState::Running) p.slot->state = RoutineState::Finished;
+                if (p.slot->state == RoutineState::Running) p.slot->state = RoutineState::Finished;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -76,11 +72,9 @@ public:
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
         promise_type& inner = handle_.promise();
-        const promise_type& outer = awaiting.promise();
-        inner.entry = outer.entry;
         inner.continuation = awaiting;
-        inner.slot = outer.slot;
-        if (inner.entry) inner.entry->running = &inner.slot;
+        inner.slot = awaiting.promise().slot;
+        inner.slot->current = handle_;
         return handle_;
     }
     void await_resume() const noexcept {}

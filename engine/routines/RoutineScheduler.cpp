@@ -27,15 +27,13 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     if (!routine.valid()) return {};
     RoutineRecord r;
     r.root = routine.release();
-    r.root.promise().entry = &r.root.promise().waitState;
-    r.root.promise().waitState.running = &r.root.promise().slot;
     r.ownerRaw = owner;
     r.id = nextId_++;
     r.fixedPass = fixedPasses_;
     RoutineSlot s;
     s.current = r.root;
     if (owner) {
-        s.owner = owner->handle();
+        r.owner = owner->handle();
         ++owner->routineCount_;
     }
     const RoutineHandle handle{r.id};
@@ -55,10 +53,11 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
 
 // The slots moved while routines ran (this start came from one of them):
 // those still running write their next wait to where their slot is now.
-// Through the root: the routine a slot last resumed may have ended since.
+// A slot's current routine is the one running: a nested routine becomes it
+// as it starts, and hands it back to the routine awaiting it as it returns.
 void RoutineScheduler::RepointRunning() {
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].executing && records_[i].root) *records_[i].root.promise().waitState.running = &slots_[i];
+    for (RoutineSlot& s : slots_)
+        if (s.executing && s.current) PromiseAt(s.current).slot = &s;
 }
 
 // The slot is re-read by index after the routine ran: it may have started
@@ -81,7 +80,7 @@ void RoutineScheduler::AfterEnd(std::size_t slot) {
     DestroyFrame(slot);
 }
 
-bool RoutineScheduler::OwnerGone(std::size_t slot) const { return Object::Lookup(slots_[slot].owner) == nullptr; }
+bool RoutineScheduler::OwnerGone(std::size_t slot) const { return Object::Lookup(records_[slot].owner) == nullptr; }
 
 // The runtime's own scheduler: a behaviour stops its routines there as it
 // is freed (Behaviour's destructor), so an owner found gone before a resume
@@ -92,7 +91,7 @@ bool RoutineScheduler::OwnersStopTheirRoutines() const {
 }
 
 void RoutineScheduler::ReleaseOwner(std::size_t slot) {
-    if (Object* owner = Object::Lookup(slots_[slot].owner)) --static_cast<Behaviour*>(owner)->routineCount_;
+    if (Object* owner = Object::Lookup(records_[slot].owner)) --static_cast<Behaviour*>(owner)->routineCount_;
 }
 
 void RoutineScheduler::End(std::size_t slot, RoutineState state) {
@@ -110,6 +109,7 @@ void RoutineScheduler::DestroyFrame(std::size_t slot) {
     slots_[slot].wait = WaitKind::None;
     slots_[slot].frame = RoutineSlot::kNoFrame;
     slots_[slot].current = {};
+    slots_[slot].predicate = nullptr;
     if (Routine::Handle root = std::exchange(records_[slot].root, {})) {
         // The frame's locals (and a condition it waits on) run their
         // destructors, which are game code: meanwhile the slots stay where
@@ -161,7 +161,7 @@ void RoutineScheduler::StopEverything() {
 
 // The condition is game code: it may stop this very routine, or start others.
 bool RoutineScheduler::ConditionMet(std::size_t slot) {
-    std::function<bool()>* predicate = records_[slot].root.promise().waitState.predicate;
+    std::function<bool()>* predicate = slots_[slot].predicate;
     if (!predicate || !*predicate) return true;
     slots_[slot].executing = true;
     const bool met = (*predicate)();

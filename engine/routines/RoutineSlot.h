@@ -6,9 +6,9 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
-#include "engine/core/ObjectHandle.h"
 #include "engine/core/Time.h"
 #include "engine/routines/WaitKind.h"
 
@@ -28,8 +28,11 @@ struct RoutineSlot {
     bool executing = false;           // inside resume() or the wait's condition
     int32_t frame = kNoFrame;         // frame in which a frame-pass wait began
     double due = kAlwaysDue;          // in the game clock, or the real one for RealSeconds (s)
-    std::coroutine_handle<> current;  // the innermost routine, where the wait is; not owned
-    ObjectHandle owner;               // checked before each resume
+    // The routine that runs, or where the wait is: the innermost of those
+    // nested in the started one. Not owned.
+    std::coroutine_handle<> current;
+    // An Until wait's condition, kept in its awaiter in the routine's frame.
+    std::function<bool()>* predicate = nullptr;
 
     // An awaiter's part as its routine suspends. Time stands still while
     // routines run, so the wait's clocks are read here. Due in the next

@@ -209,6 +209,17 @@ public:
     int order() const override { return std::numeric_limits<int>::min(); }
 };
 
+// The baselines' loops sit in functions of their own, aligned, so that a
+// change elsewhere in the program does not move them about.
+[[gnu::noinline, gnu::aligned(64)]] void StepArray(std::vector<WaitMachine>& machines, int64_t now, double time) {
+    for (WaitMachine& m : machines) m.Step(now, time);
+}
+
+[[gnu::noinline, gnu::aligned(64)]] void StepPolled(std::vector<std::unique_ptr<PolledMachine>>& polled, int64_t now,
+                                                    double time) {
+    for (auto& p : polled) p->Poll(now, time);
+}
+
 // `count` routines started on one owner, the same number of machines of
 // both kinds, and what each side cost per frame.
 struct ResumeRig {
@@ -226,9 +237,9 @@ struct ResumeRig {
         const int64_t now = Time::frameCount();
         const double time = Time::timeAsDouble();
         auto t0 = Clock::now();
-        for (WaitMachine& m : machines) m.Step(now, time);
+        StepArray(machines, now, time);
         auto t1 = Clock::now();
-        for (auto& p : polled) p->Poll(now, time);
+        StepPolled(polled, now, time);
         auto t2 = Clock::now();
         machineNs += Nanoseconds(t1 - t0);
         polledNs += Nanoseconds(t2 - t1);

@@ -93,5 +93,7 @@ private:
 
 // The handle and the waits are reached through this header too.
 #include "engine/routines/ConditionAwaiter.h"
+#include "engine/routines/NextFrameAwaiter.h"
 #include "engine/routines/RoutineHandle.h"
+#include "engine/routines/SecondsAwaiter.h"
 #include "engine/routines/WaitAwaiter.h"

@@ -1,7 +1,8 @@
 #pragma once
-// What a routine awaits for a frame or a timed wait, and the waits that
-// make one. Every frame-pass wait lasts at least until the next frame, so a
-// routine never resumes twice in one pass.
+// What a routine awaits for any frame or timed wait, the kind chosen where
+// the wait is made: what a routine takes when it is handed a wait. Every
+// frame-pass wait lasts at least until the next frame, so a routine never
+// resumes twice in one pass.
 
 #include "engine/core/Time.h"
 #include "engine/routines/Routine.h"
@@ -24,11 +25,5 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-// Resumes on the next frame's routine pass.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
-// Game time: stretched by the time scale.
-inline WaitAwaiter WaitForSeconds(double s) { return {WaitKind::GameSeconds, s}; }
-// Real time: unaffected by the time scale.
-inline WaitAwaiter WaitForSecondsRealtime(double s) { return {WaitKind::RealSeconds, s}; }
 // Resumes after the next physics step (the same step when awaited inside FixedUpdate).
 inline WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0}; }

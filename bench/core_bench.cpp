@@ -12,14 +12,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
@@ -27,34 +25,6 @@
 #include "engine/core/Time.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/RoutineScheduler.h"
-
-// Every heap allocation of the program passes here. These replace the
-// global operators, so malloc/free pair up by construction; GCC cannot see
-// that once it inlines them and would warn about a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -137,9 +107,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     rt.RunFrames(120);  // past every first-time growth
     long long allocations = 0;
     for (auto _ : state) {
-        long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = AllocationCounter::Count();
         rt.RunFrames(1);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCounter::Count() - before;
     }
     state.counters["running_routines"] = static_cast<double>(rt.routines().runningCount());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

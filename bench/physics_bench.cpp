@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
@@ -37,8 +37,9 @@
 
 // ---------------------------------------------------------------- allocation counting
 
+// Bullet allocates through its own allocator, counted here; operator new is
+// counted by bench/support.
 namespace {
-std::atomic<long> gNewCount{0};
 std::atomic<long> gBulletCount{0};
 
 void* CountedBulletAlloc(size_t size) {
@@ -54,26 +55,6 @@ const bool bulletAllocatorInstalled = [] {
 }();
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    gNewCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    gNewCount.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-// The warning takes these frees for mismatches; they free what the new above took from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 // ---------------------------------------------------------------- the level
 
@@ -410,10 +391,11 @@ template <class Scene>
 void SteadyStep(benchmark::State& state) {
     Scene scene;
     for (int i = 0; i < kWarmUpSteps; ++i) scene.Step();
-    const long newBefore = gNewCount.load(), bulletBefore = gBulletCount.load();
+    const long long newBefore = AllocationCounter::Count();
+    const long bulletBefore = gBulletCount.load();
     for (auto _ : state) scene.Step();
     const double steps = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    const double news = static_cast<double>(gNewCount.load() - newBefore);
+    const double news = static_cast<double>(AllocationCounter::Count() - newBefore);
     const double bullets = static_cast<double>(gBulletCount.load() - bulletBefore);
     state.counters["allocs/step"] = (news + bullets) / steps;
     state.counters["new/step"] = news / steps;

@@ -117,6 +117,11 @@ TEST_F(PropwashBinaryTest, RejectsWhatCannotRun) {
         {"--headless --content " + Quote((dir / "nowhere").string()), 1, "nowhere does not exist"},
         {"--headless --script " + Quote((dir / "typo.txt").string()), 2, "typo.txt:2: unknown command 'clik'"},
         {"--headless --script " + Quote((dir / "none.txt").string()), 2, "none.txt"},
+        {"--headless --script /dev/zero", 2, "/dev/zero: not a regular file"},
+        {"--headless --frames 99999999999", 2, "--frames: a count from 0 to 5184000"},
+        {"--headless --seconds 1e17", 2, "--seconds: a number from 0 to 86400"},
+        {"--headless --seconds nan", 2, "got 'nan'"},
+        {"--demo --seconds nan", 2, "got 'nan'"},
         // A window that cannot open says what to do instead.
         {"--frames 1", 1, "cannot open the game window", "SDL_VIDEODRIVER=no-such-driver"},
     };

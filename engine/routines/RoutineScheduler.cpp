@@ -83,8 +83,7 @@ void RoutineScheduler::AfterEnd(std::size_t slot) {
 bool RoutineScheduler::OwnerGone(std::size_t slot) const { return Object::Lookup(records_[slot].owner) == nullptr; }
 
 // The runtime's own scheduler: a behaviour stops its routines there as it
-// is freed (Behaviour's destructor), so an owner found gone before a resume
-// cannot happen. Any other scheduler looks each owner up.
+// is freed (Behaviour's destructor), so no owner is gone at a resume.
 bool RoutineScheduler::OwnersStopTheirRoutines() const {
     Runtime* rt = Runtime::TryCurrent();
     return rt && &rt->routines() == this;
@@ -176,7 +175,6 @@ bool RoutineScheduler::ConditionMet(std::size_t slot) {
 
 // Every frame-pass wait began in an earlier frame, so a routine never
 // resumes twice in one pass, nor in the pass during which it was started.
-// `data` is re-read only after game code ran (it may start routines).
 void RoutineScheduler::ResumeFramePass() {
     ++passDepth_;
     const FramePassClocks clocks{Time::frameCount(), Time::timeAsDouble() + kTimeTolerance,
@@ -190,7 +188,8 @@ void RoutineScheduler::ResumeFramePass() {
 }
 
 // The common waits (next frame, game time) take the short way; the rest go
-// through ResumeIfDue.
+// through ResumeIfDue. `s` is re-read after game code ran: it may have
+// started routines, which can move the slot array.
 template <bool kCheckOwners>
 void RoutineScheduler::FramePass(const FramePassClocks& clocks) {
     const std::size_t n = slots_.size();

@@ -5,7 +5,12 @@
 // executing (a routine that stops itself, or deactivates its own object, is
 // destroyed once it suspends); nothing reorders the slots while game code
 // called from here runs; routines started during a pass are first considered
-// by the next pass; a steady frame allocates nothing.
+// by the next pass; a running routine's promise points at its slot, wherever
+// the slot array has moved; a steady frame allocates nothing.
+//
+// No routine resumes after its owner is gone. A behaviour stops its routines
+// on the runtime's scheduler as it is freed, so that scheduler resumes
+// without looking owners up; any other scheduler looks each owner up first.
 
 #include <vector>
 

@@ -15,7 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/services/AdSimulatorOverlay.h"
-#include "tests/services/SimulatedAds.h"
+#include "tests/support/SimulatedAds.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/services/BigBannerLayout.h"
-#include "tests/services/SimulatedAds.h"
+#include "tests/support/SimulatedAds.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -103,6 +104,14 @@ void GameApp::AddSystems() {
     auto monitor = std::make_unique<RunMonitor>(events_);
     monitor_ = monitor.get();
     rt.AddSystem(std::move(monitor));
+    // Scripted and headless runs never start a browser; they say where it would have gone.
+    if (!window_ || config_.manualClock)
+        UrlOpener::SetHandler([](const std::string& url) {
+            Debug::Log("address not opened in a scripted run: " + url);
+            return true;
+        });
+    else
+        UrlOpener::SetHandler({});
 
     if (!window_) {
         Screen::Reset();

@@ -39,7 +39,9 @@ int AppMain::Run(const AppOptions& options, const std::string& builtInContentDir
     config.window = !options.headless;
     config.manualClock = options.headless || !options.script.empty();
     config.contentDir = options.contentDir.empty() ? builtInContentDir : options.contentDir;
-    config.dataDir = options.dataDir.empty() ? PlayerPrefs::DefaultDataDir().string() : options.dataDir;
+    // Existing saved progress lives in the folder these two names give.
+    config.dataDir = options.dataDir.empty() ? PlayerPrefs::DefaultDataDir("Velkor", "Propwash").string() : options.dataDir;
+    config.windowOptions.title = "Propwash";
     config.scene = options.demo ? -1 : options.scene;  // the demo picks the gameplay scene itself
     config.seed = options.seed;
     config.eventsFile = options.events;

@@ -67,7 +67,6 @@ public:
 
     // The autopilot engaged or not; without a real one, says so once and carries on.
     void EngageAutopilot(bool on);
-    bool autopilotEngaged() const { return engaged_; }
     Autopilot& autopilot() { return *autopilot_; }
     void SetAutopilot(std::unique_ptr<Autopilot> pilot);
 

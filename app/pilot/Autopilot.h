@@ -1,8 +1,8 @@
 #pragma once
 // Something that flies the aeroplane instead of the player: the scenario
-// runner's `autopilot on` and the headless demo flight engage it. Until the
-// flight work brings a real pilot, Create() hands out NullAutopilot, which
-// says so and does nothing.
+// runner's `autopilot on` and the headless demo flight engage it. Create()
+// hands out the flight autopilot; NullAutopilot stands in where a test wants
+// a pilot that says it is missing and does nothing.
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@ class Autopilot {
 public:
     virtual ~Autopilot() = default;
 
-    // A real pilot sits behind this one; false for the placeholder.
+    // A real pilot sits behind this one; false for NullAutopilot.
     virtual bool available() const { return false; }
     // For messages: which pilot this is.
     virtual std::string name() const = 0;

@@ -98,11 +98,12 @@ def shiny_button(name, caption, bindings, anchor, pos, size, color, font=44, act
     return obj(name, active=active, components=comps, children=kids)
 
 
-def closable_dialog(name, title, message, colour=GOLD):
+def closable_dialog(name, title, message, colour=GOLD, also=()):
     """A centred dialog with a message and an OK that closes it."""
     return dialog(name, title, [
         text("Message", message, CENTER, (0, 20), (760, 180), 40, best_fit=True),
-        button("OK", [mm("ButtonClickSound"), show(C + "/" + name, False)], BOTTOM, (0, 40), (300, 110), GREEN, 48),
+        button("OK", [mm("ButtonClickSound"), show(C + "/" + name, False)] + list(also), BOTTOM, (0, 40), (300, 110),
+               GREEN, 48),
     ], size=(880, 520), extra=[activator()], title_color=colour)
 
 
@@ -311,8 +312,8 @@ def tutorial_overlay():
         tutorial_hint("tapOnPlaneCardUIObject", "You can afford the GULL!\nTap its card to see it.", BOTTOM,
                       (card1_x + 380, 250), (560, 110)),
         hand,
-        tutorial_hint("tapOnBuyCardUIObject", "Tap BUY to make it yours.", BOTTOM_RIGHT, (-460, 400), (480, 110)),
-        tutorial_hint("tapOnFlyCardUIObject", "Now tap FLY and take it up!", BOTTOM_RIGHT, (-460, 230), (500, 110)),
+        tutorial_hint("tapOnBuyCardUIObject", "Tap BUY to make it yours \u2192", BOTTOM_RIGHT, (-460, 400), (620, 110)),
+        tutorial_hint("tapOnFlyCardUIObject", "Now tap FLY! \u2192", BOTTOM_RIGHT, (-460, 230), (620, 110)),
     ])
 
 
@@ -366,7 +367,9 @@ def menu_canvas():
         header(),
         closable_dialog("NotEnoughCoins", "Not enough coins",
                         "Fly more missions to earn the coins\nfor this aeroplane."),
-        closable_dialog("planeBuyDialog", "It's yours!", "Your new aeroplane waits in the garage.\nTap FLY to try it."),
+        # Its OK also shows the new balance in the header.
+        closable_dialog("planeBuyDialog", "It's yours!", "Your new aeroplane is ready.\nTap FLY to try it.",
+                        also=[mm("HeaderValues")]),
         coins_animation(),
         obj("bigBannerObject", active=False, components=[full()]),
         loading_screen(),

@@ -20,7 +20,6 @@ public:
 
     // Opens the audio device; false (with a message logged) when there is none.
     bool Open();
-    bool isOpen() const { return open_; }
 
     Voice Play(const AudioClip& clip, float volume, bool loop, float pitch, const std::string& sourcePath) override;
     void Pause(Voice voice) override;

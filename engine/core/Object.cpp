@@ -6,7 +6,6 @@ Object::Object(const Object&) { Register(); }
 Object::~Object() {
     table_[handle_.slot] = Entry{};
     free_.push_back(handle_.slot);
-    --live_;
 }
 
 void Object::Register() {
@@ -20,5 +19,4 @@ void Object::Register() {
     }
     handle_ = {slot, nextSerial_++};
     table_[slot] = {this, handle_.serial};
-    ++live_;
 }

@@ -26,7 +26,6 @@ public:
         const Entry& e = table_[h.slot];
         return e.serial == h.serial ? e.object : nullptr;
     }
-    static std::size_t LiveCount() { return live_; }
 
 private:
     struct Entry {
@@ -39,5 +38,4 @@ private:
     static inline std::vector<Entry> table_;
     static inline std::vector<uint32_t> free_;
     static inline uint32_t nextSerial_ = 1;
-    static inline std::size_t live_ = 0;
 };

@@ -32,16 +32,6 @@ void Snapshot(GameObject* root, std::vector<ObjectHandle>& out) {
 }
 }  // namespace
 
-void Time::Reset() {
-    deltaTime_ = unscaledDeltaTime_ = 0;
-    time_ = unscaledTime_ = realtime_ = fixedTime_ = 0;
-    frameCount_ = 0;
-    timeScale_ = 1;
-    fixedDeltaTime_ = 0.02f;
-    maximumDeltaTime_ = 0.3333333f;
-    inFixed_ = false;
-}
-
 Runtime::Runtime(Clock* clock) {
     assert(current_ == nullptr && "one runtime at a time");
     current_ = this;
@@ -53,12 +43,6 @@ Runtime::Runtime(Clock* clock) {
     manualClock_ = dynamic_cast<ManualClock*>(clock);
     lastNow_ = clock_->Now();
     Time::Reset();
-    persistent_ = std::make_unique<Scene>();
-    persistent_->name = "DontDestroyOnLoad";
-    auto first = std::make_unique<Scene>();
-    first->name = "Untitled";
-    active_ = first.get();
-    scenes_.push_back(std::move(first));
     updateList_.reserve(1024);
     pendingStart_.reserve(256);
     destroyQueue_.reserve(64);
@@ -67,7 +51,7 @@ Runtime::Runtime(Clock* clock) {
 
 Runtime::~Runtime() {
     UnloadAllScenes();
-    UnloadScene(*persistent_);
+    UnloadScene(scenes_.persistent());
     UnloadAllScenes();  // whatever the persistent objects' hooks created
     routines_.StopEverything();
     systems_.clear();
@@ -408,7 +392,7 @@ void Runtime::MarkPersistent(GameObject* o) {
         Debug::LogWarning("'" + root->Path() + "' is being destroyed; it cannot survive scene loads");
         return;
     }
-    if (root->scene_ == persistent_.get()) return;
+    if (root->scene_ == &scenes_.persistent()) return;
     if (IsLoading(root)) {
         // Moved once its scene is complete, so it is activated in file order.
         persistAfterLoad_.push_back(root->handle());
@@ -422,7 +406,7 @@ void Runtime::MoveRootToPersistent(GameObject* root) {
         auto& roots = from->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), root), roots.end());
     }
-    persistent_->roots_.push_back(root);
+    scenes_.persistent().roots_.push_back(root);
     std::vector<ObjectHandle> nodes;
     Snapshot(root, nodes);
     for (ObjectHandle h : nodes) {
@@ -431,62 +415,25 @@ void Runtime::MoveRootToPersistent(GameObject* root) {
             auto& objs = g->scene_->objects_;
             auto it = std::find_if(objs.begin(), objs.end(), [g](const auto& p) { return p.get() == g; });
             if (it != objs.end()) {
-                persistent_->objects_.push_back(std::move(*it));
+                scenes_.persistent().objects_.push_back(std::move(*it));
                 objs.erase(it);
             }
         }
-        g->scene_ = persistent_.get();
+        g->scene_ = &scenes_.persistent();
     }
 }
 
 // ---------------------------------------------------------------- scenes
 
-void Runtime::SetSceneLoader(SceneLoader loader, int sceneCount) {
-    loader_ = std::move(loader);
-    sceneCount_ = sceneCount;
-}
-
-bool Runtime::IsValidBuildIndex(int buildIndex) const {
-    if (loader_ && buildIndex >= 0 && buildIndex < sceneCount_) return true;
-    Debug::LogError("no scene with build index " + std::to_string(buildIndex) + " (the build has " +
-                    std::to_string(loader_ ? sceneCount_ : 0) + "); the request is ignored");
-    return false;
-}
-
-void Runtime::LoadScene(int buildIndex) {
-    if (!IsValidBuildIndex(buildIndex)) return;
-    pendingScene_ = buildIndex;
-    pendingAsync_.reset();
-}
-
-std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex) {
-    auto op = std::make_shared<AsyncOperation>();
-    op->buildIndex = buildIndex;
-    if (!IsValidBuildIndex(buildIndex)) {
-        // Done at once, so a loading screen waiting on it does not hang.
+void Runtime::ProcessSceneChange() {
+    std::shared_ptr<AsyncOperation> op;
+    const int index = scenes_.TakeDueLoad(op);
+    if (index < 0) return;
+    LoadSceneNow(index);
+    if (op) {
         op->progress = 1.0f;
         op->isDone = true;
-        return op;
     }
-    pendingAsync_ = op;
-    pendingScene_ = -1;
-    return op;
-}
-
-void Runtime::ProcessSceneChange() {
-    if (pendingScene_ >= 0) {
-        int index = std::exchange(pendingScene_, -1);
-        LoadSceneNow(index);
-        return;
-    }
-    if (!pendingAsync_) return;
-    pendingAsync_->progress = std::max(pendingAsync_->progress, 0.9f);
-    if (!pendingAsync_->allowSceneActivation) return;
-    std::shared_ptr<AsyncOperation> op = std::move(pendingAsync_);
-    pendingAsync_.reset();
-    LoadSceneNow(op->buildIndex);
-    op->progress = 1.0f;
-    op->isDone = true;
 }
 
 void Runtime::UnloadScene(Scene& scene) {
@@ -516,24 +463,8 @@ void Runtime::UnloadScene(Scene& scene) {
     while (!doomed.empty()) doomed.pop_back();
 }
 
-Scene& Runtime::activeScene() {
-    if (!active_) {
-        auto scene = std::make_unique<Scene>();
-        scene->name = "Untitled";
-        active_ = scene.get();
-        scenes_.push_back(std::move(scene));
-    }
-    return *active_;
-}
-
 void Runtime::UnloadAllScenes() {
-    while (!scenes_.empty()) {
-        std::unique_ptr<Scene> scene = std::move(scenes_.back());
-        scenes_.pop_back();
-        UnloadScene(*scene);
-        if (active_ == scene.get()) active_ = scenes_.empty() ? nullptr : scenes_.back().get();
-    }
-    active_ = nullptr;
+    while (std::unique_ptr<Scene> scene = scenes_.PopNewest()) UnloadScene(*scene);
 }
 
 // Fills a new scene with its activation held back; false when `fill` failed
@@ -556,15 +487,13 @@ bool Runtime::FillScene(Scene& s, const Fill& fill) {
 }
 
 bool Runtime::LoadSceneNow(int buildIndex) {
-    if (!IsValidBuildIndex(buildIndex)) return false;
-    pendingScene_ = -1;
+    if (!scenes_.IsValidBuildIndex(buildIndex)) return false;
+    scenes_.ClearLoadRequest();
     UnloadAllScenes();
     auto owned = std::make_unique<Scene>();
     owned->buildIndex = buildIndex;
-    Scene& scene = *owned;
-    active_ = owned.get();
-    scenes_.push_back(std::move(owned));
-    bool ok = FillScene(scene, [&] { return loader_(buildIndex, scene); });
+    Scene& scene = scenes_.Add(std::move(owned));
+    bool ok = FillScene(scene, [&] { return scenes_.Fill(buildIndex, scene); });
     if (!ok) {
         Debug::LogError("scene " + std::to_string(buildIndex) + " failed to load; it is left empty");
         persistAfterLoad_.clear();
@@ -581,9 +510,7 @@ Scene& Runtime::BuildScene(const std::string& name, const std::function<void()>&
     auto owned = std::make_unique<Scene>();
     owned->name = name;
     owned->buildIndex = buildIndex;
-    Scene& scene = *owned;
-    active_ = owned.get();
-    scenes_.push_back(std::move(owned));
+    Scene& scene = scenes_.Add(std::move(owned));
     FillScene(scene, [&] {
         build();
         return true;

@@ -14,6 +14,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneList.h"
 #include "engine/routines/RoutineScheduler.h"
 
 class Behaviour;
@@ -59,17 +60,17 @@ public:
 
     // --- scenes ---
     // Builds the scene list from the loader (scene files) for LoadScene.
-    using SceneLoader = std::function<bool(int buildIndex, Scene& into)>;
-    void SetSceneLoader(SceneLoader loader, int sceneCount);
-    int sceneCountInBuildSettings() const { return sceneCount_; }
+    using SceneLoader = SceneList::SceneLoader;
+    void SetSceneLoader(SceneLoader loader, int sceneCount) { scenes_.SetLoader(std::move(loader), sceneCount); }
+    int sceneCountInBuildSettings() const { return scenes_.sceneCount(); }
     // Replaces the loaded scenes by the one of that build index at the end of
     // this frame. The latest request (this or LoadSceneAsync) wins; an index
     // outside the build list is refused with an error.
-    void LoadScene(int buildIndex);
+    void LoadScene(int buildIndex) { scenes_.RequestLoad(buildIndex); }
     // Loads at the end of this frame (progress 0.9) and activates at the end
     // of the first frame in which allowSceneActivation is true (progress 1,
     // isDone). A refused index gives an operation that is done at once.
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) { return scenes_.RequestLoadAsync(buildIndex); }
     // Unloads the loaded scenes and loads now; false when the loader failed
     // (the new scene is then left empty) or the index is not in the build
     // list (nothing changes). Not from inside a lifecycle hook: use LoadScene.
@@ -78,9 +79,9 @@ public:
     // created by `build` and then activated in creation order like a loaded
     // file; then every component runs Start.
     Scene& BuildScene(const std::string& name, const std::function<void()>& build, int buildIndex = -2);
-    Scene& activeScene();
-    Scene& persistentScene() { return *persistent_; }
-    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
+    Scene& activeScene() { return scenes_.active(); }
+    Scene& persistentScene() { return scenes_.persistent(); }
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_.loaded(); }
     // Runs OnDisable/OnDestroy for every object of the loaded scenes (not the
     // persistent one) and frees them.
     void UnloadAllScenes();
@@ -121,7 +122,6 @@ private:
     void MoveRootToPersistent(GameObject* root);
     void UnloadScene(Scene& scene);
     void ProcessSceneChange();
-    bool IsValidBuildIndex(int buildIndex) const;
     bool IsLoading(const GameObject* go) const;
     void ActivateLoadedRoots(Scene& s);
     template <class Fill> bool FillScene(Scene& s, const Fill& fill);
@@ -134,13 +134,7 @@ private:
     double lastNow_ = 0;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    std::unique_ptr<Scene> persistent_;
-    Scene* active_ = nullptr;
-    SceneLoader loader_;
-    int sceneCount_ = 0;
-    int pendingScene_ = -1;
-    std::shared_ptr<AsyncOperation> pendingAsync_;
+    SceneList scenes_;
 
     RoutineScheduler routines_;
     std::vector<Behaviour*> updateList_;  // started, enabled behaviours on active objects; null = removed

@@ -17,13 +17,4 @@ struct Bounds {
         const Vector3 lo = min(), hi = max();
         return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
     }
-    bool Intersects(const Bounds& o) const {
-        const Vector3 d = glm::abs(center - o.center), r = extents + o.extents;
-        return d.x <= r.x && d.y <= r.y && d.z <= r.z;
-    }
-    void Encapsulate(const Vector3& p) {
-        const Vector3 lo = glm::min(min(), p), hi = glm::max(max(), p);
-        center = (lo + hi) * 0.5f;
-        extents = (hi - lo) * 0.5f;
-    }
 };

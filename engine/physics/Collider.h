@@ -57,7 +57,6 @@ protected:
     void WarnOnce(const std::string& message) const;
     // A shape parameter changed: the shape is rebuilt before the next step.
     void ShapeChanged();
-    uint32_t shapeVersion() const { return shapeVersion_; }
 
 private:
     friend class PhysicsWorld;

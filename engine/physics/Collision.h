@@ -26,5 +26,4 @@ struct Collision {
     std::vector<ContactPoint> contacts;
 
     int contactCount() const { return static_cast<int>(contacts.size()); }
-    const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<std::size_t>(index)); }
 };

@@ -37,8 +37,6 @@ public:
     void Forget(uint32_t serial);
     void Clear();
 
-    std::size_t triggerPairCount() const { return previousTriggers_.size(); }
-    std::size_t collisionPairCount() const { return previousCollisions_.size(); }
 
 private:
     static constexpr int kMaxContacts = 4;  // Bullet's manifold size

@@ -27,8 +27,6 @@ public:
     bool isGrounded() const { return grounded_; }
     float rpm() const { return rpm_; }
     float compression() const { return compression_; }  // m of travel used
-    Vector3 groundPoint() const { return groundPoint_; }
-    Vector3 groundNormal() const { return groundNormal_; }
     // Where a wheel model should be drawn: on the suspension, steered and spun.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
 

@@ -4,10 +4,10 @@
 // Instantiate, button bindings and the scenario runner all go through it.
 //
 //   namespace {
-//   const bool registered = ComponentRegistration<GameHandler>("GameHandler")
-//       .Field("LoadingScreen", &GameHandler::LoadingScreen)
-//       .Field("Levels", &GameHandler::Levels)
-//       .Op("Restart", &GameHandler::Restart)
+//   const bool registered = ComponentRegistration<Lamp>("Lamp")
+//       .Field("bulb", &Lamp::bulb)
+//       .Field("colours", &Lamp::colours)
+//       .Op("Toggle", &Lamp::Toggle)
 //       .Commit();
 //   }
 //

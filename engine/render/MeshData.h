@@ -23,6 +23,5 @@ struct MeshData {
     Vector3 boundsCenter{0, 0, 0};
     float boundsRadius = 0;  // sphere around every vertex
 
-    std::size_t triangleCount() const { return indices.size() / 3; }
     void ComputeBounds();
 };

@@ -1,107 +1,53 @@
 #include "engine/render/PngWriter.h"
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <png.h>
 
-#include "engine/render/ZlibStream.h"
+#include <csetjmp>
+#include <cstdio>
 
 namespace {
-const std::array<uint32_t, 256>& CrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
+void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnWarning(png_structp, png_const_charp) {}
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+void OnWrite(png_structp png, png_bytep data, std::size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
 }
+void OnFlush(png_structp) {}
 
-void Chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<uint8_t>& body) {
-    Put32(out, static_cast<uint32_t>(body.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    Put32(out, PngWriter::Crc32(out.data() + start, out.size() - start));
-}
-
-uint8_t Paeth(int a, int b, int c) {
-    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
-    return static_cast<uint8_t>(pb <= pc ? b : c);
-}
-
-// Filter types 0..4 of one row; `up` is the previous raw row (zeros for the first).
-void FilterRow(int type, const uint8_t* row, const uint8_t* up, std::size_t length, int bpp, uint8_t* out) {
-    for (std::size_t i = 0; i < length; ++i) {
-        const int a = i >= static_cast<std::size_t>(bpp) ? row[i - static_cast<std::size_t>(bpp)] : 0;
-        const int b = up[i];
-        const int c = i >= static_cast<std::size_t>(bpp) ? up[i - static_cast<std::size_t>(bpp)] : 0;
-        int predicted = 0;
-        switch (type) {
-            case 1: predicted = a; break;
-            case 2: predicted = b; break;
-            case 3: predicted = (a + b) / 2; break;
-            case 4: predicted = Paeth(a, b, c); break;
-            default: break;
-        }
-        out[i] = static_cast<uint8_t>(row[i] - predicted);
-    }
+// Between setjmp and the last libpng call this frame holds nothing with a
+// destructor; `rows` point into the image, top row first.
+bool EncodeInto(png_structp png, png_infop info, const PixelImage& image, bool withAlpha, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    if (!withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // the rows hold RGBA; the file drops the A
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
 }
 }  // namespace
 
-uint32_t PngWriter::Crc32(const uint8_t* data, std::size_t size, uint32_t crc) {
-    const auto& t = CrcTable();
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) crc = t[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
 std::vector<uint8_t> PngWriter::Encode(const PixelImage& image, bool withAlpha) {
-    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4) return {};
-    const int bpp = withAlpha ? 4 : 3;
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(bpp);
-    std::vector<uint8_t> raw(rowBytes), up(rowBytes, 0), candidate(rowBytes), best(rowBytes);
-    std::vector<uint8_t> filtered;
-    filtered.reserve((rowBytes + 1) * static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y) {
-        const uint8_t* src = &image.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4];
-        for (int x = 0; x < image.width; ++x)
-            for (int k = 0; k < bpp; ++k) raw[static_cast<std::size_t>(x * bpp + k)] = src[x * 4 + k];
-        long bestScore = -1;
-        int bestType = 0;
-        for (int type = 0; type <= 4; ++type) {
-            FilterRow(type, raw.data(), up.data(), rowBytes, bpp, candidate.data());
-            long score = 0;
-            for (uint8_t v : candidate) score += v < 128 ? v : 256 - v;
-            if (bestScore < 0 || score < bestScore) {
-                bestScore = score;
-                bestType = type;
-                best.swap(candidate);
-            }
-        }
-        filtered.push_back(static_cast<uint8_t>(bestType));
-        filtered.insert(filtered.end(), best.begin(), best.end());
-        up.swap(raw);
-        raw.resize(rowBytes);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
+    if (image.empty() || image.rgba.size() < rowBytes * static_cast<std::size_t>(image.height)) return {};
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
     }
-
-    std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    Put32(header, static_cast<uint32_t>(image.width));
-    Put32(header, static_cast<uint32_t>(image.height));
-    header.insert(header.end(), {8, static_cast<uint8_t>(withAlpha ? 6 : 2), 0, 0, 0});  // depth, colour type, deflate, filters, no interlace
-    Chunk(out, "IHDR", header);
-    Chunk(out, "IDAT", ZlibStream::Compress(filtered.data(), filtered.size()));
-    Chunk(out, "IEND", {});
-    return out;
+    png_set_write_fn(png, &bytes, OnWrite, OnFlush);
+    // libpng copies each row before filtering it, so the pixels are only read.
+    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = const_cast<png_bytep>(&image.rgba[y * rowBytes]);
+    const bool ok = EncodeInto(png, info, image, withAlpha, rows.data());
+    png_destroy_write_struct(&png, &info);
+    if (!ok) return {};
+    return bytes;
 }
 
 bool PngWriter::Write(const std::string& path, const PixelImage& image, bool withAlpha, std::string* error) {

@@ -26,8 +26,6 @@ public:
 
     // Takes a window event of this window; returns true when it was one.
     bool HandleEvent(const SDL_Event& event);
-    bool minimized() const { return minimized_; }
-    bool hasFocus() const { return focused_; }
     // Minimised or in the background: the app stops its game clock.
     bool ShouldPause() const { return minimized_ || !focused_; }
 
@@ -38,7 +36,6 @@ public:
     float pixelScale() const;
 
     bool gles() const { return gles_; }
-    SDL_Window* sdlWindow() const { return window_; }
     uint32_t windowId() const;
 
 private:

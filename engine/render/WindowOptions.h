@@ -6,7 +6,7 @@
 struct WindowOptions {
     int width = 1280;   // window size in screen points; the drawable may be larger on high-DPI screens
     int height = 720;
-    std::string title = "Propwash";
+    std::string title;
     bool hidden = false;     // tests and screenshots: no window on screen, rendering still works
     bool resizable = true;
     bool fullscreen = false;  // desktop-sized borderless full screen

@@ -1,9 +1,9 @@
 #pragma once
 // Timed routines: C++20 coroutines that advance between frames.
 //
-//   Routine GameHandler::LoadingScreenDelayed() {
+//   Routine Lamp::SwitchOffLater() {
 //       co_await WaitForSecondsRealtime(4);
-//       LoadingScreen->SetActive(false);
+//       bulb->SetActive(false);
 //   }
 //
 // A routine is started on a Behaviour, which owns it; it ends when the owner's

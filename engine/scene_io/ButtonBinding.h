@@ -12,8 +12,8 @@
 // crash when the target is gone at click time.
 //
 // In a scene file:
-//   {"target": "Canvas/Pause", "component": "GameHandler", "op": "Pause"}
-//   {"target": "#handler", "component": "GameHandler", "op": "SelectLevel", "arg": 3}
+//   {"target": "Canvas/Pause", "component": "Lamp", "op": "Toggle"}
+//   {"target": "#handler", "component": "Lamp", "op": "SetBrightness", "arg": 3}
 //   {"target": ".", "component": "Menu", "op": "ShowLabel", "arg": {"ref": "Label"}}
 // `arg` may be an integer, a number, true/false, a string or {"ref": path}.
 

@@ -50,7 +50,6 @@ public:
 
     Vector2 velocity() const { return velocity_; }  // canvas units per second
     void velocity(Vector2 v) { velocity_ = v; }
-    void StopMovement() { velocity_ = {0, 0}; }
     Vector2 normalizedPosition() const;
     void normalizedPosition(Vector2 p);
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }

@@ -1,10 +1,9 @@
 #include "engine/ui/SpriteRegistry.h"
 
-#include <array>
-#include <fstream>
 #include <set>
 
 #include "engine/core/Debug.h"
+#include "engine/render/PngReader.h"
 #include "engine/scene_io/SceneLibrary.h"
 
 namespace {
@@ -35,10 +34,6 @@ State& state() {
     }();
     return s;
 }
-
-uint32_t BigEndian(const unsigned char* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
 }  // namespace
 
 void SpriteRegistry::SetContentRoot(std::string root) { state().root = std::move(root); }
@@ -63,15 +58,10 @@ std::vector<std::string> SpriteRegistry::BuiltInNames() {
 }
 
 std::optional<Vector2> SpriteRegistry::ReadPngSize(const std::string& fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    std::array<unsigned char, 24> head{};
-    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) return std::nullopt;
-    if (std::string(reinterpret_cast<const char*>(head.data() + 12), 4) != "IHDR") return std::nullopt;
-    uint32_t w = BigEndian(head.data() + 16), h = BigEndian(head.data() + 20);
-    if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return std::nullopt;
-    return Vector2(static_cast<float>(w), static_cast<float>(h));
+    int width = 0, height = 0;
+    std::string error;
+    if (!PngReader::ReadSize(fullPath, width, height, error)) return std::nullopt;
+    return Vector2(static_cast<float>(width), static_cast<float>(height));
 }
 
 std::optional<SpriteInfo> SpriteRegistry::Find(const std::string& name) {

@@ -31,9 +31,11 @@ void AeroplaneUserControl2Axis::AdjustInputForMobileControls(float& roll, float&
     throttle = Mathf::Clamp(intendedThrottle - aeroplane.Throttle(), -1.0f, 1.0f);
 }
 
-const bool AeroplaneUserControl2Axis::registered_ =
+namespace {
+const bool registered =
     ComponentRegistration<AeroplaneUserControl2Axis>("AeroplaneUserControl2Axis")
         .Field("maxRollAngle", &AeroplaneUserControl2Axis::maxRollAngle)
         .Field("maxPitchAngle", &AeroplaneUserControl2Axis::maxPitchAngle)
         .Field("m_Aeroplane", &AeroplaneUserControl2Axis::m_Aeroplane)
         .Commit();
+}  // namespace

@@ -21,6 +21,4 @@ public:
 
 private:
     void AdjustInputForMobileControls(float& roll, float& pitch, float& throttle) const;
-
-    static const bool registered_;
 };

@@ -30,7 +30,8 @@ void AeroplaneUserControl4Axis::AdjustInputForMobileControls(float& roll, float&
     pitch = Mathf::Clamp(intendedPitchAngle - aeroplane.PitchAngle(), -1.0f, 1.0f);
 }
 
-const bool AeroplaneUserControl4Axis::registered_ =
+namespace {
+const bool registered =
     ComponentRegistration<AeroplaneUserControl4Axis>("AeroplaneUserControl4Axis")
         .Field("maxRollAngle", &AeroplaneUserControl4Axis::maxRollAngle)
         .Field("maxPitchAngle", &AeroplaneUserControl4Axis::maxPitchAngle)
@@ -39,3 +40,4 @@ const bool AeroplaneUserControl4Axis::registered_ =
         .Field("m_AirBrakes", &AeroplaneUserControl4Axis::m_AirBrakes)
         .Field("m_Yaw", &AeroplaneUserControl4Axis::m_Yaw)
         .Commit();
+}  // namespace

@@ -23,6 +23,4 @@ public:
 
 private:
     void AdjustInputForMobileControls(float& roll, float& pitch) const;
-
-    static const bool registered_;
 };

@@ -54,6 +54,8 @@ private:
     std::shared_ptr<VirtualAxis> m_HorizontalVirtualAxis;
     std::shared_ptr<VirtualAxis> m_VerticalVirtualAxis;
 
+    // A member, unlike other components' registrations, because the table
+    // lists private state.
     static const bool registered_;
 };
 

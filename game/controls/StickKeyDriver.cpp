@@ -54,7 +54,9 @@ void StickKeyDriver::OnDisable() {
     if (EventSystem* events = EventSystem::current()) events->Cancel(m_PointerId);
 }
 
-const bool StickKeyDriver::registered_ = ComponentRegistration<StickKeyDriver>("StickKeyDriver")
+namespace {
+const bool registered = ComponentRegistration<StickKeyDriver>("StickKeyDriver")
                                              .Field("m_Stick", &StickKeyDriver::m_Stick)
                                              .Field("m_PointerId", &StickKeyDriver::m_PointerId)
                                              .Commit();
+}  // namespace

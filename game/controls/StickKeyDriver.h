@@ -30,6 +30,4 @@ private:
 
     bool m_Pressed = false;
     Vector2 m_Finger{0, 0};  // where the virtual finger is now, engine screen pixels
-
-    static const bool registered_;
 };

@@ -73,7 +73,8 @@ const bool mappingRegistered = StructRegistration<TiltInput::AxisMapping>("AxisM
                                    .Commit();
 }
 
-const bool TiltInput::registered_ = ComponentRegistration<TiltInput>("TiltInput")
+namespace {
+const bool registered = ComponentRegistration<TiltInput>("TiltInput")
                                         .Field("mapping", &TiltInput::mapping)
                                         .Field("tiltAroundAxis", &TiltInput::tiltAroundAxis)
                                         .Field("fullTiltAngle", &TiltInput::fullTiltAngle)
@@ -81,3 +82,4 @@ const bool TiltInput::registered_ = ComponentRegistration<TiltInput>("TiltInput"
                                         .Field("angleCaliberatedForward", &TiltInput::angleCaliberatedForward)
                                         .Field("angleCaliberatedSideWays", &TiltInput::angleCaliberatedSideWays)
                                         .Commit();
+}  // namespace

@@ -35,9 +35,6 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
-
-private:
-    static const bool registered_;
 };
 
 REGISTER_ENUM(TiltInput::AxisOptions, {TiltInput::AxisOptions::ForwardAxis, "ForwardAxis"},

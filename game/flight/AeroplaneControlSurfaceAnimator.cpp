@@ -58,9 +58,11 @@ const bool surfaceRegistered = StructRegistration<ControlSurface>("ControlSurfac
                                    .Commit();
 }
 
-const bool AeroplaneControlSurfaceAnimator::registered_ =
+namespace {
+const bool registered =
     ComponentRegistration<AeroplaneControlSurfaceAnimator>("AeroplaneControlSurfaceAnimator")
         .Field("m_Smoothing", &AeroplaneControlSurfaceAnimator::m_Smoothing)
         .Field("m_ControlSurfaces", &AeroplaneControlSurfaceAnimator::m_ControlSurfaces)
         .Field("m_Plane", &AeroplaneControlSurfaceAnimator::m_Plane)
         .Commit();
+}  // namespace

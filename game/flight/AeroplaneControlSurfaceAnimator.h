@@ -41,7 +41,4 @@ public:
 
     void Start() override;
     void Update() override;
-
-private:
-    static const bool registered_;
 };

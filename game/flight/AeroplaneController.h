@@ -110,5 +110,7 @@ private:
     Rigidbody* m_Body = nullptr;  // m_Rigidbody resolved for the running Move
     bool m_SkipAltitude = false;
 
+    // A member, unlike other components' registrations, because the table
+    // lists private state.
     static const bool registered_;
 };

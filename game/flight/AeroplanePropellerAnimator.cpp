@@ -62,7 +62,8 @@ void AeroplanePropellerAnimator::Update() {
     }
 }
 
-const bool AeroplanePropellerAnimator::registered_ =
+namespace {
+const bool registered =
     ComponentRegistration<AeroplanePropellerAnimator>("AeroplanePropellerAnimator")
         .Field("m_PropellorModel", &AeroplanePropellerAnimator::m_PropellorModel)
         .Field("m_PropellorBlur", &AeroplanePropellerAnimator::m_PropellorBlur)
@@ -75,3 +76,4 @@ const bool AeroplanePropellerAnimator::registered_ =
         .Field("m_PropellorModelRenderer", &AeroplanePropellerAnimator::m_PropellorModelRenderer)
         .Field("m_PropellorBlurRenderer", &AeroplanePropellerAnimator::m_PropellorBlurRenderer)
         .Commit();
+}  // namespace

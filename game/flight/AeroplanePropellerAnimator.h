@@ -29,7 +29,4 @@ public:
 
     void Awake() override;
     void Update() override;
-
-private:
-    static const bool registered_;
 };

@@ -41,9 +41,11 @@ void GearAnimator::Update() {
     }
 }
 
-const bool GearAnimator::registered_ = ComponentRegistration<GearAnimator>("GearAnimator")
+namespace {
+const bool registered = ComponentRegistration<GearAnimator>("GearAnimator")
                                            .Field("m_Legs", &GearAnimator::m_Legs)
                                            .Field("m_RaisedRotation", &GearAnimator::m_RaisedRotation)
                                            .Field("m_DegreesPerSecond", &GearAnimator::m_DegreesPerSecond)
                                            .Field("m_HideWhenRaised", &GearAnimator::m_HideWhenRaised)
                                            .Commit();
+}  // namespace

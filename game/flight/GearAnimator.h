@@ -31,6 +31,4 @@ public:
 private:
     std::vector<std::pair<std::string, int32_t>> m_Parameters;
     std::vector<Quaternion> m_LoweredRotations;  // per leg, taken on start
-
-    static const bool registered_;
 };

@@ -41,7 +41,8 @@ void LandingGear::Update() {
     if (GearAnimator* animator = m_Animator.get()) animator->SetInteger("GearState", static_cast<int32_t>(m_State));
 }
 
-const bool LandingGear::registered_ = ComponentRegistration<LandingGear>("LandingGear")
+namespace {
+const bool registered = ComponentRegistration<LandingGear>("LandingGear")
                                           .Field("raiseAtAltitude", &LandingGear::raiseAtAltitude)
                                           .Field("lowerAtAltitude", &LandingGear::lowerAtAltitude)
                                           .Field("m_State", &LandingGear::m_State)
@@ -49,3 +50,4 @@ const bool LandingGear::registered_ = ComponentRegistration<LandingGear>("Landin
                                           .Field("m_Rigidbody", &LandingGear::m_Rigidbody)
                                           .Field("m_Plane", &LandingGear::m_Plane)
                                           .Commit();
+}  // namespace

@@ -25,7 +25,4 @@ public:
 
     void Start() override;
     void Update() override;
-
-private:
-    static const bool registered_;
 };

@@ -143,11 +143,11 @@ void MMScript::GPSceneLoader() {
 Routine MMScript::LoadGameplay() {
     load_ = SceneManager::LoadSceneAsync(SceneIndex::Gameplay);
     load_->allowSceneActivation = false;
-    std::shared_ptr<AsyncOperation> op = load_;
-    co_await WaitUntil([op] { return op->isDone || op->progress >= kReadyProgress; });
+    // The routine ends with this component, so `this` outlives every resumption.
+    co_await WaitUntil([this] { return load_->isDone || load_->progress >= kReadyProgress; });
     readyAt_ = Time::realtimeAsDouble();
     co_await WaitForSecondsRealtime(kActivationWaitSeconds);
-    op->allowSceneActivation = true;
+    load_->allowSceneActivation = true;
 }
 
 float MMScript::LoadingProgress() const {

@@ -91,6 +91,10 @@ public:
     void CloseGarage();
     void MMPlaneManager(bool value);
 
+    // Saves the aeroplane as owned and the balance after its price in one
+    // commit: a game killed meanwhile keeps both or neither, so no aeroplane
+    // is ever free and no payment is ever lost.
+    static void CommitPurchase(int32_t plane, int32_t balance);
     // Owned, as the garage tests it: an absent entry is owned for aeroplane 0 only.
     static bool IsOwned(int32_t plane);
     // Whole load of the gameplay scene as a 0..1 fraction for the loading
@@ -106,8 +110,6 @@ private:
     void OpenStartScreen();
     Routine LoadingScreenDelayed();
     Routine LoadGameplay();
-    // Ownership and the new balance, kept together.
-    void CommitPurchase(int32_t plane, int32_t balance);
 
     bool loadStarted_ = false;
     std::shared_ptr<AsyncOperation> load_;

@@ -81,8 +81,10 @@ void MMScript::BuyPlane() {
 }
 
 void MMScript::CommitPurchase(int32_t plane, int32_t balance) {
-    PlayerPrefs::SetInt(PrefKeys::UnlockedPlane(plane), 1);
-    PlayerPrefs::SetInt(MyGameConstants::Coins, balance);
+    PlayerPrefs::Transaction([&] {
+        PlayerPrefs::SetInt(PrefKeys::UnlockedPlane(plane), 1);
+        PlayerPrefs::SetInt(MyGameConstants::Coins, balance);
+    });
 }
 
 void MMScript::UpdatePlaneUI() {

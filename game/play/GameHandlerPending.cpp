@@ -1,5 +1,5 @@
 // Operations of the level controller whose flows are not built yet. Each is
-// honest about it: it logs once that it is missing and changes nothing.
+// honest about it: each call logs that it is missing and changes nothing.
 
 #include <string>
 

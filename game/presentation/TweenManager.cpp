@@ -1,5 +1,7 @@
 #include "game/presentation/TweenManager.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/tween/TweenEnumNames.h"
@@ -21,6 +23,15 @@ void FadeGraphic(G* graphic, float from, float to, float seconds, Ease ease, int
         .SetEase(ease)
         .SetUpdate(true)
         .SetLoops(loops, loopType);
+}
+// The graphics of type G on `root` and on every descendant shown under it.
+// While the root's enabling runs its children are still waking, so "shown"
+// is each object's own flag, not the hierarchy's as the hooks have seen it.
+template <class G>
+void CollectShown(GameObject* root, std::vector<G*>& out) {
+    for (G* g : root->GetComponents<G>()) out.push_back(g);
+    for (Transform* child : root->transform->children())
+        if (child->gameObject->activeSelf()) CollectShown(child->gameObject, out);
 }
 }  // namespace
 
@@ -69,10 +80,12 @@ void TweenManager::Fade() {
     if (Image* own = GetComponent<Image>()) FadeGraphic(own, startFadeVal, endFadeVal, duration, Tweens::defaultEase, 1,
                                                         LoopType::Restart);
     if (!isChild) return;
-    for (Image* image : gameObject->GetComponentsInChildren<Image>())
-        FadeGraphic(image, startFadeVal, endFadeVal, duration, ease, isLoop ? -1 : 1, fadeLoopType);
-    for (Text* text : gameObject->GetComponentsInChildren<Text>())
-        FadeGraphic(text, startFadeVal, endFadeVal, duration, ease, 1, LoopType::Restart);
+    std::vector<Image*> images;
+    CollectShown(gameObject, images);
+    for (Image* image : images) FadeGraphic(image, startFadeVal, endFadeVal, duration, ease, isLoop ? -1 : 1, fadeLoopType);
+    std::vector<Text*> texts;
+    CollectShown(gameObject, texts);
+    for (Text* text : texts) FadeGraphic(text, startFadeVal, endFadeVal, duration, ease, 1, LoopType::Restart);
 }
 
 void TweenManager::Shake() {

@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -205,14 +206,12 @@ TEST_F(Audio, OneShotsPlayBesideTheClipAndStopWithTheSource) {
 }
 
 TEST_F(Audio, AMissingClipIsReportedOnceAndPlaysNothing) {
-    std::vector<std::string> errors;
-    Debug::SetSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Error) errors.emplace_back(m);
-    });
+    LogCapture log;
+    const std::vector<std::string>& errors = log.errors;
     source->clip = "sounds/no_such_sound.wav";
     source->Play();
     source->Play();
-    Debug::SetSink({});
+    log.Stop();
     EXPECT_TRUE(heard->events().empty());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("sounds/no_such_sound.wav"), std::string::npos);

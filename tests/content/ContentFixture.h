@@ -23,6 +23,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
 #include "game/controls/VirtualInputManager.h"
+#include "tests/support/LogCapture.h"
 
 class ContentFixture : public ::testing::Test {
 protected:
@@ -36,9 +37,6 @@ protected:
         Time::timeScale(1);
         Screen::SetSize(1920, 1080);
         Debug::SetPrintLevel(LogLevel::Error);
-        Debug::SetSink([this](LogLevel level, std::string_view message) {
-            if (level != LogLevel::Info) logged.emplace_back(message);
-        });
         runtime.GetOrAddSystem<InputSystem>();
         runtime.GetOrAddSystem<EventSystem>();
         runtime.GetOrAddSystem<PhysicsWorld>();
@@ -49,7 +47,6 @@ protected:
     }
     ~ContentFixture() override {
         runtime.UnloadAllScenes();
-        Debug::SetSink({});
         Debug::SetPrintLevel(LogLevel::Info);
         VirtualInputManager::Clear();
         PlayerPrefs::DeleteAll();
@@ -68,7 +65,8 @@ protected:
         return all;
     }
 
+    LogCapture log;  // first in, last out: it hears the runtime's own unloading
     Runtime runtime;
     bool installed = false;
-    std::vector<std::string> logged;
+    std::vector<std::string>& logged = log.problems;
 };

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/physics/PhysicsScene.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -204,15 +205,13 @@ TEST(Raycast, HitsAMeshColliderMadeFromAHeightfield) {
 
 TEST(Raycast, TerrainWithTheWrongNumberOfHeightsIsReportedAndLeftOut) {
     Runtime rt;
-    std::vector<std::string> warnings;
-    Debug::SetSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Warning) warnings.emplace_back(m);
-    });
+    LogCapture log;
+    const std::vector<std::string>& warnings = log.warnings;
     GameObject* land = GameObject::Create("Land");
     land->AddComponent<TerrainCollider>()->SetHeights(3, 3, 5, {0, 0, 0, 0});
     EXPECT_FALSE(Physics::Raycast({0, 50, 0}, Vec3::down));
     Steps(3);
-    Debug::SetSink(nullptr);
+    log.Stop();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Land"), std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/RaycastHit.h"
 #include "tests/physics/PhysicsScene.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -190,14 +191,12 @@ TEST(Rigidbody, TorqueTurnsTheBodyAndItsTransform) {
 
 TEST(Rigidbody, BadMassIsReportedAndReplaced) {
     Runtime rt;
-    std::vector<std::string> warnings;
-    Debug::SetSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Warning) warnings.emplace_back(m);
-    });
+    LogCapture log;
+    const std::vector<std::string>& warnings = log.warnings;
     Rigidbody* body = MakeBall("Body", {0, 0, 0}, 0.5f, 1, true);
     body->mass = -3;
     Steps(5);
-    Debug::SetSink(nullptr);
+    log.Stop();
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings.front().find("Body"), std::string::npos);
     EXPECT_TRUE(std::isfinite(body->transform->position().y));

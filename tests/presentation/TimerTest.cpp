@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/presentation/Timer.h"
 #include "tests/play/GameplayScene.h"
+#include "tests/support/LogCapture.h"
 
 namespace play_test {
 namespace {
@@ -145,13 +146,11 @@ TEST_F(Clock, EnablingAgainStartsTheClockAfresh) {
 }
 
 TEST_F(Clock, RunningOutWithoutALevelControllerSaysSoOnce) {
-    std::vector<std::string> logged;
-    Debug::SetSink([&](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Warning) logged.emplace_back(message);
-    });
+    LogCapture log;
+    const std::vector<std::string>& logged = log.warnings;
     Build({true, 0, 1});
     runtime.RunSeconds(3, kFrame);
-    Debug::SetSink({});
+    log.Stop();
     EXPECT_EQ(text->text, "00:00");
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("Clock"), std::string::npos) << logged[0];

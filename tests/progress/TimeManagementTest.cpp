@@ -73,6 +73,28 @@ TEST_F(Timekeeper, TheLaunchTimekeeperOpensTheMainMenuAndOutlivesEveryLoad) {
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ComingFromGameplay, -1), 1) << "only the launch writes it";
 }
 
+TEST(TimeManagement, OnlyTheFirstTimekeeperOfTheRunWritesTheMainScreenAndStays) {
+    PlayerPrefs::DeleteAll();
+    Runtime runtime;
+    PlayerPrefs::SetInt(PrefKeys::ComingFromGameplay, 2);
+    Velkor::TimeManagement* first = nullptr;
+    runtime.BuildScene("menu", [&] { first = GameObject::Create("TimeManagement")->AddComponent<Velkor::TimeManagement>(); });
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ComingFromGameplay, -1), 0);
+    EXPECT_EQ(Velkor::TimeManagement::instance.get(), first);
+
+    runtime.UnloadAllScenes();
+    ASSERT_EQ(Velkor::TimeManagement::instance.get(), first) << "the timekeeper survives the menu's unloading";
+
+    PlayerPrefs::SetInt(PrefKeys::ComingFromGameplay, 2);
+    Ref<Velkor::TimeManagement> copy;
+    runtime.BuildScene("menu again", [&] { copy = GameObject::Create("TimeManagement")->AddComponent<Velkor::TimeManagement>(); });
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ComingFromGameplay, -1), 2);
+    runtime.RunFrames(1);
+    EXPECT_EQ(copy.get(), nullptr);
+    EXPECT_EQ(Velkor::TimeManagement::instance.get(), first);
+    PlayerPrefs::DeleteAll();
+}
+
 TEST_F(Timekeeper, WholeDaysAreTheSpanTruncatedTowardZero) {
     struct Case {
         double hours;

@@ -15,17 +15,17 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PngReader.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/RadialBlur.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/render/PngWriter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
-#include "tests/render/PngDecoder.h"
 
 namespace {
 constexpr int kWidth = 320, kHeight = 240;
@@ -348,7 +348,9 @@ TEST_P(GLRenderTest, ScreenshotHoldsTheFrameJustRendered) {
     ASSERT_TRUE(renderer_->SaveScreenshot(path));
     std::ifstream f(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    const PixelImage back = png_test::Decode(bytes);
+    PixelImage back;
+    std::string error;
+    ASSERT_TRUE(PngReader::Decode(bytes.data(), bytes.size(), back, error)) << error;
     ASSERT_EQ(back.width, img.width);
     ASSERT_EQ(back.height, img.height);
     for (std::size_t i = 0; i < img.rgba.size(); ++i)

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/render/PngReader.h"
 #include "engine/render/PngWriter.h"
-#include "engine/render/ZlibStream.h"
 #include "tests/render/ForeignPng.h"
 
 namespace {
@@ -18,11 +18,11 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), body.begin(), body.end());
-    Put32(out, PngWriter::Crc32(&out[start], out.size() - start));
+    Put32(out, static_cast<uint32_t>(crc32(0, &out[start], static_cast<uInt>(out.size() - start))));
 }
 
-// A PNG with the given header and raw scanlines (filter bytes included),
-// packed in one stored deflate block.
+// A PNG with the given header and raw scanlines (filter bytes included):
+// files no encoder would write, down to the damaged ones.
 std::vector<uint8_t> MakePng(uint32_t w, uint32_t h, uint8_t depth, uint8_t colorType, const std::vector<uint8_t>& rows,
                              const std::vector<std::pair<const char*, std::vector<uint8_t>>>& extra = {},
                              uint8_t interlace = 0) {
@@ -33,11 +33,10 @@ std::vector<uint8_t> MakePng(uint32_t w, uint32_t h, uint8_t depth, uint8_t colo
     ihdr.insert(ihdr.end(), {depth, colorType, 0, 0, interlace});
     Chunk(png, "IHDR", ihdr);
     for (const auto& [type, body] : extra) Chunk(png, type, body);
-    std::vector<uint8_t> z{0x78, 0x01, 0x01};  // final stored block
-    const uint16_t n = static_cast<uint16_t>(rows.size());
-    z.insert(z.end(), {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(~n), static_cast<uint8_t>(~n >> 8)});
-    z.insert(z.end(), rows.begin(), rows.end());
-    Put32(z, ZlibStream::Adler32(rows.data(), rows.size()));
+    std::vector<uint8_t> z(compressBound(static_cast<uLong>(rows.size())));
+    uLongf packed = static_cast<uLongf>(z.size());
+    EXPECT_EQ(compress(z.data(), &packed, rows.data(), static_cast<uLong>(rows.size())), Z_OK);
+    z.resize(packed);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", {});
     return png;
@@ -66,6 +65,10 @@ TEST(PngReader, ReadsEveryColourTypeAndDepth) {
         {"RGB 16-bit", MakePng(1, 1, 16, 2, {0, 1, 2, 3, 4, 5, 6}), {{1, 3, 5, 255}}},
         // Sub filter: each byte adds the one a pixel to its left.
         {"RGBA with the Sub filter", MakePng(2, 1, 8, 6, {1, 10, 20, 30, 40, 1, 1, 1, 1}), {{10, 20, 30, 40}, {11, 21, 31, 41}}},
+        // Two pixels wide, one high: the first interlace pass holds pixel 0, the sixth pixel 1.
+        {"interlaced RGB", MakePng(2, 1, 8, 2, {0, 1, 2, 3, 0, 4, 5, 6}, {}, 1), {{1, 2, 3, 255}, {4, 5, 6, 255}}},
+        // Colour profiles are not applied, so a broken one costs nothing.
+        {"RGB with a broken colour profile", MakePng(1, 1, 8, 2, {0, 1, 2, 3}, {{"iCCP", {'x', 0, 0, 1, 2, 3}}}), {{1, 2, 3, 255}}},
     };
     for (const Case& c : cases) {
         PixelImage img;
@@ -110,6 +113,8 @@ TEST(PngReader, DamagedFilesFailWithAMessage) {
     const std::vector<uint8_t> good = MakePng(2, 1, 8, 2, {0, 1, 2, 3, 4, 5, 6});
     std::vector<uint8_t> badCrc = good;
     badCrc[20] ^= 1;
+    std::vector<uint8_t> badDataCrc = good;
+    badDataCrc[good.size() - 12 - 1] ^= 1;  // the last byte before the IEND chunk
     const std::vector<uint8_t> cut(good.begin(), good.begin() + 40);
     struct Case {
         const char* name;
@@ -119,12 +124,13 @@ TEST(PngReader, DamagedFilesFailWithAMessage) {
     const Case cases[] = {
         {"empty", {}, "not a PNG"},
         {"truncated", cut, "ends"},
-        {"header checksum", badCrc, "checksum"},
-        {"interlaced", MakePng(2, 1, 8, 2, {0, 1, 2, 3, 4, 5, 6}, {}, 1), "interlaced"},
-        {"bad colour type", MakePng(1, 1, 8, 5, {0, 1}), "colour type"},
-        {"short image data", MakePng(2, 2, 8, 2, {0, 1, 2, 3, 4, 5, 6}), "shorter"},
+        {"header checksum", badCrc, "IHDR: CRC error"},
+        {"image data checksum", badDataCrc, "IDAT: CRC error"},
+        {"bad colour type", MakePng(1, 1, 8, 5, {0, 1}), "color type"},
+        {"short image data", MakePng(2, 2, 8, 2, {0, 1, 2, 3, 4, 5, 6}), "Not enough image data"},
+        {"long image data", MakePng(1, 1, 8, 0, {0, 5, 0, 7}), "Too much image data"},
         {"bad filter", MakePng(1, 1, 8, 0, {9, 1}), "filter"},
-        {"palette missing", MakePng(1, 1, 8, 3, {0, 0}), "palette"},
+        {"palette missing", MakePng(1, 1, 8, 3, {0, 0}), "Missing PLTE"},
     };
     for (const Case& c : cases) {
         PixelImage img;
@@ -136,14 +142,15 @@ TEST(PngReader, DamagedFilesFailWithAMessage) {
     PixelImage img;
     std::string error;
     {
-        // Not the checksum of this data: any change of the stream must be noticed.
+        // The chunk's CRC is right but the stream's own checksum is not: any
+        // change of the stream must be noticed.
         std::vector<uint8_t> body(good.begin() + 8 + 25 + 8, good.end() - 12 - 4);
         body.back() ^= 1;
         std::vector<uint8_t> file(good.begin(), good.begin() + 8 + 25);
         Chunk(file, "IDAT", body);
         Chunk(file, "IEND", {});
         EXPECT_FALSE(PngReader::Decode(file.data(), file.size(), img, error));
-        EXPECT_NE(error.find("checksum"), std::string::npos) << error;
+        EXPECT_NE(error.find("incorrect data check"), std::string::npos) << error;
     }
     EXPECT_FALSE(PngReader::Read("/nonexistent-dir/sprite.png", img, error));
     EXPECT_NE(error.find("/nonexistent-dir/sprite.png"), std::string::npos);

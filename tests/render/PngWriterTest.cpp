@@ -5,9 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include "engine/render/PngReader.h"
 #include "engine/render/PngWriter.h"
-#include "engine/render/ZlibStream.h"
-#include "tests/render/PngDecoder.h"
 
 namespace {
 PixelImage Pattern(int w, int h, int kind) {
@@ -48,43 +47,14 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
+
+PixelImage Decode(const std::vector<uint8_t>& file) {
+    PixelImage image;
+    std::string error;
+    EXPECT_TRUE(PngReader::Decode(file.data(), file.size(), image, error)) << error;
+    return image;
+}
 }  // namespace
-
-TEST(Checksums, KnownValues) {
-    const std::string digits = "123456789";
-    EXPECT_EQ(PngWriter::Crc32(reinterpret_cast<const uint8_t*>(digits.data()), digits.size()), 0xCBF43926u);
-    const std::string word = "Wikipedia";
-    EXPECT_EQ(ZlibStream::Adler32(reinterpret_cast<const uint8_t*>(word.data()), word.size()), 0x11E60398u);
-    // Past the 5552-byte block where the sums are reduced.
-    std::vector<uint8_t> big(20000, 0xFF);
-    EXPECT_EQ(ZlibStream::Adler32(big.data(), big.size()), png_test::Adler(big));
-}
-
-TEST(ZlibStream, RoundTripsDataOfEveryShape) {
-    std::vector<std::vector<uint8_t>> cases = {{}, {42}, std::vector<uint8_t>(70000, 7)};
-    std::vector<uint8_t> text;
-    for (int i = 0; i < 3000; ++i) text.push_back(static_cast<uint8_t>("propwash low-poly "[i % 18]));
-    cases.push_back(text);
-    std::vector<uint8_t> mixed;
-    uint32_t s = 1;
-    for (int i = 0; i < 100000; ++i) {
-        s = s * 1103515245u + 12345u;
-        mixed.push_back(i % 1000 < 500 ? static_cast<uint8_t>(s >> 16) : static_cast<uint8_t>(i % 7));
-    }
-    cases.push_back(mixed);
-    for (const auto& data : cases) {
-        const std::vector<uint8_t> z = ZlibStream::Compress(data.data(), data.size());
-        ASSERT_GE(z.size(), 6u);
-        EXPECT_EQ(((z[0] << 8) | z[1]) % 31, 0);
-        std::vector<uint8_t> body(z.begin() + 2, z.end());
-        png_test::Inflater inflater(body);
-        EXPECT_EQ(inflater.Run(), data) << "size " << data.size();
-        EXPECT_EQ(png_test::Be32(&z[2 + inflater.consumedBytes()]), png_test::Adler(data));
-    }
-    // Repetitive data must actually shrink.
-    const auto& flat = cases[2];
-    EXPECT_LT(ZlibStream::Compress(flat.data(), flat.size()).size(), flat.size() / 50);
-}
 
 TEST(PngWriter, EncodedImagesDecodeToTheSamePixels) {
     struct Case {
@@ -95,8 +65,7 @@ TEST(PngWriter, EncodedImagesDecodeToTheSamePixels) {
     for (const Case& c : cases) {
         const PixelImage img = Pattern(c.w, c.h, c.kind);
         const std::vector<uint8_t> file = PngWriter::Encode(img, c.alpha);
-        PixelImage back;
-        ASSERT_NO_THROW(back = png_test::Decode(file)) << c.w << "x" << c.h;
+        const PixelImage back = Decode(file);
         ASSERT_EQ(back.width, c.w);
         ASSERT_EQ(back.height, c.h);
         for (std::size_t i = 0; i < img.rgba.size(); ++i) {
@@ -106,10 +75,13 @@ TEST(PngWriter, EncodedImagesDecodeToTheSamePixels) {
     }
 }
 
-TEST(PngWriter, DamageIsCaughtByTheChunkCrc) {
+TEST(PngWriter, DamageInTheWrittenFileIsCaught) {
     std::vector<uint8_t> file = PngWriter::Encode(Pattern(8, 8, 0), false);
     file[file.size() / 2] ^= 0x10;
-    EXPECT_THROW(png_test::Decode(file), std::runtime_error);
+    PixelImage back;
+    std::string error;
+    EXPECT_FALSE(PngReader::Decode(file.data(), file.size(), back, error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(PngWriter, WritesAFileAndReportsUnwritablePaths) {
@@ -117,7 +89,7 @@ TEST(PngWriter, WritesAFileAndReportsUnwritablePaths) {
     const PixelImage img = Pattern(16, 9, 2);
     std::string error;
     ASSERT_TRUE(PngWriter::Write(path, img, false, &error)) << error;
-    EXPECT_EQ(png_test::Decode(ReadFile(path)).rgba, png_test::Decode(PngWriter::Encode(img, false)).rgba);
+    EXPECT_EQ(Decode(ReadFile(path)).rgba, Decode(PngWriter::Encode(img, false)).rgba);
     std::remove(path.c_str());
 
     EXPECT_FALSE(PngWriter::Write("/nonexistent-dir/x/y.png", img, false, &error));

@@ -7,6 +7,7 @@
 #include "engine/render/TerrainGenerator.h"
 #include "engine/render/TerrainMesh.h"
 #include "engine/render/TerrainRenderer.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 // 3 x 3 samples over 4 m: cells of 2 m, corners at -2, 0, 2.
@@ -96,10 +97,8 @@ TEST(TerrainGenerator, RepeatsForASeedAndStaysInRange) {
 
 TEST(TerrainRenderer, HeightsFromTheFieldOrTheGenerator) {
     Runtime rt;
-    std::vector<std::string> errors;
-    Debug::SetSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Error) errors.emplace_back(m);
-    });
+    LogCapture log;
+    const std::vector<std::string>& errors = log.errors;
     TerrainRenderer* custom = nullptr;
     TerrainRenderer* wrong = nullptr;
     rt.BuildScene("terrain", [&] {
@@ -134,5 +133,5 @@ TEST(TerrainRenderer, HeightsFromTheFieldOrTheGenerator) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Wrong"), std::string::npos);
     EXPECT_NE(errors[0].find("3 heights"), std::string::npos);
-    Debug::SetSink({});
+    log.Stop();
 }

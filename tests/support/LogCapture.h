@@ -15,6 +15,7 @@ public:
             if (level == LogLevel::Error) errors.emplace_back(m);
             else if (level == LogLevel::Warning) warnings.emplace_back(m);
             else infos.emplace_back(m);
+            if (level != LogLevel::Info) problems.emplace_back(m);
         });
     }
     ~LogCapture() { Stop(); }
@@ -42,6 +43,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     std::vector<std::string> infos;
+    std::vector<std::string> problems;  // warnings and errors, in the order logged
 
 private:
     static bool Contains(const std::vector<std::string>& lines, std::string_view text) {

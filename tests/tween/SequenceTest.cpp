@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenHandle.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 constexpr float kTol = 1e-4f;
@@ -126,10 +127,8 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards) {
 
 TEST_F(SequenceTest, NestedTweensAreDrivenByTheSequenceAlone) {
     float v = 0;
-    std::vector<std::string> warnings;
-    Debug::SetSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Warning) warnings.emplace_back(m);
-    });
+    LogCapture log;
+    const std::vector<std::string>& warnings = log.warnings;
     Tween& inner = Line(v, 10, 1).SetSpeed(5).SetUpdate(true).SetLoops(-1);
     TweenHandle innerHandle = inner;
     Sequence& s = Tweens::CreateSequence();
@@ -144,7 +143,7 @@ TEST_F(SequenceTest, NestedTweensAreDrivenByTheSequenceAlone) {
     EXPECT_NEAR(v, 2, kTol);
     s.Play();
     Run(20);
-    Debug::SetSink({});
+    log.Stop();
     EXPECT_EQ(v, 10);  // endless loops play once
     EXPECT_FALSE(s.IsActive());
     EXPECT_FALSE(innerHandle.IsActive());
@@ -152,10 +151,8 @@ TEST_F(SequenceTest, NestedTweensAreDrivenByTheSequenceAlone) {
 }
 
 TEST_F(SequenceTest, RefusesTweensItCannotOwnAndChangesOnceRunning) {
-    std::vector<std::string> warnings;
-    Debug::SetSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Warning) warnings.emplace_back(m);
-    });
+    LogCapture log;
+    const std::vector<std::string>& warnings = log.warnings;
     float a = 0, b = 0, c = 0, d = 0;
     Tween& running = Line(a, 1, 1);
     Run(1);
@@ -167,7 +164,7 @@ TEST_F(SequenceTest, RefusesTweensItCannotOwnAndChangesOnceRunning) {
     s.Append(owned).Append(Line(d, 1, 0.5f));
     Run(1);
     s.Append(Line(c, 1, 1));
-    Debug::SetSink({});
+    log.Stop();
     EXPECT_EQ(warnings.size(), 5u);
     Run(11);
     EXPECT_EQ(a, 1);  // left alone, it ran by itself

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenHandle.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -113,13 +114,11 @@ TEST_F(TweenTargets, ShortcutsTargetWhatTheyMoveAndStopWithIt) {
 }
 
 TEST_F(TweenTargets, ShortcutOnNothingLogsAndEndsAtOnce) {
-    std::vector<std::string> errors;
-    Debug::SetSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Error) errors.emplace_back(m);
-    });
+    LogCapture log;
+    const std::vector<std::string>& errors = log.errors;
     bool called = false;
     Tween& t = Tweens::Move(nullptr, {1, 2, 3}, 1).OnComplete([&] { called = true; });
-    Debug::SetSink({});
+    log.Stop();
     EXPECT_FALSE(t.IsActive());
     Run(3);
     EXPECT_FALSE(called);

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/UiFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -102,12 +103,10 @@ TEST_F(ButtonClicks, ABindingWhoseTargetIsGoneIsLoggedAndTheRestStillRun) {
     button->onClick = {Bind(doomed, "Add", {int32_t{1}}), Bind(handler, "Add", {int32_t{2}})};
     Destroy(doomed);
     rt.RunFrames(1);
-    std::vector<std::string> errors;
-    Debug::SetSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Error) errors.emplace_back(m);
-    });
+    LogCapture log;
+    const std::vector<std::string>& errors = log.errors;
     EXPECT_TRUE(button->Press());
-    Debug::SetSink({});
+    log.Stop();
     EXPECT_EQ(calls, (std::vector<std::string>{"Add 2"}));
     EXPECT_EQ(errors.size(), 1u);
 }

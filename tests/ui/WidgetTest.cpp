@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/render/PngWriter.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -210,10 +211,11 @@ TEST(Sprites, ContentSpriteSizesComeFromThePngHeader) {
     fs::path dir = fs::temp_directory_path() / "propwash_sprite_test";
     fs::create_directories(dir / "sprites");
     {
-        // Signature, then the IHDR chunk: length 13, type, width 48, height 20.
-        const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                     0,    0,   0,   48,  0,    0,    0,    20,   8, 6, 0, 0,  0};
-        std::ofstream(dir / "sprites" / "badge.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
+        PixelImage badge;
+        badge.width = 48;
+        badge.height = 20;
+        badge.rgba.assign(48 * 20 * 4, 200);
+        ASSERT_TRUE(PngWriter::Write((dir / "sprites" / "badge.png").string(), badge, true));
         std::ofstream(dir / "sprites" / "broken.png") << "not an image";
     }
     SpriteRegistry::SetContentRoot(dir.string());

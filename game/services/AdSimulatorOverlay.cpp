@@ -111,10 +111,11 @@ void AdSimulatorOverlay::Build() {
         };
     };
 
-    GameObject* banner = MakeRect("TestAdBanner", root, kTop, {0, 0}, {970, 110});
+    // The size of a phone's leaderboard banner at the reference resolution, clear of the menu's header.
+    GameObject* banner = MakeRect("TestAdBanner", root, kTop, {0, 0}, {720, 100});
     AddImage(banner, kAdPaper);
     Badge(banner);
-    bannerLabel_ = AddLabel(banner, "TestAdBannerText", "", 34, kAdInk);
+    bannerLabel_ = AddLabel(banner, "TestAdBannerText", "", 24, kAdInk, kStretch, {80, 0}, {-180, 0});
     banner_ = banner;
 
     GameObject* big = MakeRect("TestAdBigBanner", root, kBottomLeft, {0, 0}, {100, 100});

@@ -23,6 +23,7 @@ struct ScenarioCommand {
         LoadScene,   // load-scene N
         Screenshot,  // screenshot FILE
         Autopilot,   // autopilot on|off
+        Crash,       // crash
         AdvanceClock,  // advance-clock HOURS
     };
     Verb verb = Verb::Wait;

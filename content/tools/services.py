@@ -165,3 +165,46 @@ def bonus_video_button():
 def privacy_button():
     return button("PRIVACY", [consent_op("ChangeAnswer")], BOTTOM_LEFT, (40, 40), (220, 80), GREY, 32,
                   name="Privacy")
+
+
+# ------------------------------------------------------------------ gameplay
+
+NATIVE_AREA = "Canvas/NativeAdArea"
+
+
+def gameplay_ads():
+    """The gameplay scene's one rewarded-video helper, for the revive and the
+    double reward. It sits apart from the panels: the revive closes the failure
+    panel and then re-arms the obstacles from here, 3 s later."""
+    return obj(ADS, components=[comp("RewardedVideoHelper")])
+
+
+def native_ad_area():
+    """Where the native ad of the completion and failure panels goes: under
+    them, clear of both dialogs and of the banner at the top."""
+    return obj("NativeAdArea", components=[rect(BOTTOM, (0, 14), (900, 150))])
+
+
+def revive_video():
+    return video("ShowRewardedVideoForRevive")
+
+
+def double_reward_video():
+    return video("ShowRewardedVideoForDoubleReward")
+
+
+# The hooks each panel carries.
+def level_start_log():
+    return comp("LevelStartLog")
+
+
+def paused_log():
+    return comp("GamePausedLog")
+
+
+def complete_log():
+    return comp("LevCompleteLog")
+
+
+def fail_log():
+    return comp("LevelFailLog")

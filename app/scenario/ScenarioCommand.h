@@ -25,6 +25,7 @@ struct ScenarioCommand {
         Autopilot,   // autopilot on|off
         Crash,       // crash
         AdvanceClock,  // advance-clock HOURS
+        Print,         // print PATH Type.field
     };
     Verb verb = Verb::Wait;
     int line = 0;                 // 1-based line in the script file

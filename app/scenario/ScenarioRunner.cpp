@@ -143,6 +143,14 @@ Outcome ScenarioRunner::Perform(const ScenarioCommand& cmd) {
         case V::AdvanceClock:
             WallClock::AdvanceHours(cmd.hours);
             return {};
+        case V::Print: {
+            std::string found;
+            // Anything but "Type.field of 'PATH' is VALUE" says why there is no value.
+            if (Evaluate(cmd.condition, found) == Check::Error || found.rfind(cmd.condition.key + " of '", 0) != 0)
+                return Fail(found);
+            app_.out() << "script: " << found << "\n";
+            return {};
+        }
     }
     return Fail("unhandled command");
 }

@@ -26,6 +26,8 @@
 //   advance-clock HOURS        moves the wall clock (daily bonus, analytics times) on by
 //                              HOURS (back when negative), fixing it first if it runs free;
 //                              no frame runs and game time stays where it is
+//   print PATH Type.field      writes the field's value to the output, for the program
+//                              that runs the script to compare across commands
 //
 // Conditions:
 //   active PATH | inactive PATH          active in the hierarchy or not

@@ -17,9 +17,9 @@ AnalyticsFileSink::AnalyticsFileSink(fs::path dataDir, std::uintmax_t maxBytes)
 fs::path AnalyticsFileSink::RotatedPath(int n) const { return dir_ / ("analytics." + std::to_string(n) + ".jsonl"); }
 
 void AnalyticsFileSink::LogEvent(const std::string& name) {
-    nlohmann::json line = {{"time", WallClock::FormatIso8601Utc(WallClock::NowUtcTicks())}, {"name", name}};
+    nlohmann::ordered_json line = {{"time", WallClock::FormatIso8601Utc(WallClock::NowUtcTicks())}, {"name", name}};
     if (consent_) line["id"] = InstallId();
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
     if (!EnsureOpen()) return;
     if (size_ > 0 && size_ + text.size() > maxBytes_) {

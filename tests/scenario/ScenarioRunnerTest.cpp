@@ -90,6 +90,18 @@ TEST_F(ScenarioRunnerTest, AdvanceClockMovesTheWallClockAndNoFrameRuns) {
     WallClock::Release();
 }
 
+TEST_F(ScenarioRunnerTest, PrintWritesAFieldsValueAndFailsWhereThereIsNone) {
+    Start();
+    ScenarioRunner::Outcome o = Run("print Cube Transform.position\nprint Speaker AudioSource.volume\n");
+    ASSERT_TRUE(o.ok) << o.message;
+    EXPECT_NE(out.str().find("script: Transform.position of 'Cube' is 1,2.5,-3\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("AudioSource.volume of 'Speaker' is 0.5"), std::string::npos) << out.str();
+    for (const char* line : {"print Nothing Transform.position", "print Cube Transform.colour"}) {
+        ScenarioRunner::Outcome bad = Run(line);
+        EXPECT_FALSE(bad.ok) << line;
+    }
+}
+
 TEST_F(ScenarioRunnerTest, AFailedExpectNamesTheLineAndWhatWasFound) {
     struct Case {
         const char* line;

@@ -165,6 +165,7 @@ TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
         {"advance-clock", "expected: advance-clock HOURS"},
         {"advance-clock soon", "advance-clock needs hours"},
         {"advance-clock 90000", "advance-clock needs hours"},
+        {"print Cube", "expected: print PATH Type.field"},
     };
     for (const Case& c : cases) {
         ScenarioScript s;

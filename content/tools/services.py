@@ -108,7 +108,7 @@ def consent_dialog():
 def bonus_card(i, amount, controller):
     w, h = CARD_SIZE
     return obj("BonusCard%d" % i, components=[
-        rect(CENTER, (-615 + i * 205, 10), (w, h)),
+        rect(CENTER, (-615 + i * 205, -15), (w, h)),
         image(WHITE, CARD_SPRITE),
         comp("Button", onClick=[binding(controller, "DailyBonus", "GiveBonus", i)]),
     ], children=[
@@ -126,7 +126,7 @@ def daily_bonus_panel(controller="DailyBonus"):
         text("Hint", "Come back every day: each day in a row pays more.", TOP, (0, -115), (1400, 50), 34,
              [0.85, 0.92, 1, 1], bold=False),
     ] + cards + [
-        button("LATER", [binding(BONUS_PANEL, "ObjectActivator", "SetActive", False)], BOTTOM, (0, 30),
+        button("LATER", [binding(BONUS_PANEL, "ObjectActivator", "SetActive", False)], BOTTOM, (0, 40),
                (300, 90), GREY, 40, name="CloseBonus"),
     ]
     return dialog("dailyBonusUIObject", "Daily bonus", body, size=(1560, 640), extra=[comp("ObjectActivator")],

@@ -66,12 +66,13 @@ Text* AddLabel(GameObject* parent, const char* name, const std::string& text, in
 }
 
 GameObject* MakeButton(const char* name, GameObject* parent, const Anchor& a, Vector2 pos, Vector2 size,
-                       const std::string& caption, Color color, Color ink, std::function<void()> onClick) {
+                       const std::string& caption, Color color, Color ink, std::function<void()> onClick,
+                       int32_t fontSize = 40) {
     GameObject* go = MakeRect(name, parent, a, pos, size);
     AddImage(go, color);
     auto* button = go->AddComponent<Button>();
     button->listeners.push_back(std::move(onClick));
-    AddLabel(go, (std::string(name) + "Text").c_str(), caption, static_cast<int32_t>(size.y * 0.42f), ink);
+    AddLabel(go, (std::string(name) + "Text").c_str(), caption, fontSize, ink);
     return go;
 }
 
@@ -139,8 +140,9 @@ void AdSimulatorOverlay::Build() {
                                     with([](AdSimulator& s) { s.CloseInterstitial(); }));
     interstitial_ = inter;
 
+    // A little lighter than the interstitial's: what the video was asked for still shows through.
     GameObject* video = MakeRect("TestAdVideo", root, kStretch, {0, 0}, {0, 0});
-    AddImage(video, kCurtain, true, nullptr);
+    AddImage(video, {kCurtain.r, kCurtain.g, kCurtain.b, 0.88f}, true, nullptr);
     Badge(video);
     AddLabel(video, "TestAdVideoTitle", "Rewarded video", 72, Color::white(), kCentre, {0, 120}, {1600, 120});
     videoCountdown_ = AddLabel(video, "TestAdCountdown", "", 52, kAdBadge, kCentre, {0, -10}, {1600, 100});
@@ -152,8 +154,8 @@ void AdSimulatorOverlay::Build() {
     videoProgress_->fillMethod = FillMethod::Horizontal;
     AddLabel(video, "TestAdVideoHint", "Watch to the end for the reward; closing early gives nothing.", 32,
              {0.8f, 0.82f, 0.88f, 1}, kCentre, {0, -200}, {1600, 60});
-    videoClose_ = MakeButton("TestAdClose", video, kTopRight, {-30, -30}, {360, 100}, "Close (no reward)",
-                             {0.85f, 0.85f, 0.85f, 1}, kAdInk, with([](AdSimulator& s) { s.CloseVideo(); }));
+    videoClose_ = MakeButton("TestAdClose", video, kTopRight, {-30, -30}, {420, 90}, "Close (no reward)",
+                             {0.85f, 0.85f, 0.85f, 1}, kAdInk, with([](AdSimulator& s) { s.CloseVideo(); }), 32);
     video_ = video;
 
     GameObject* exit = MakeRect("ExitDialog", root, kStretch, {0, 0}, {0, 0});

@@ -148,7 +148,8 @@ def main_menu_screen():
         button("Garage", [mm("OpenGarage")], TOP_LEFT, (0, -180), (520, 120), BLUE, 52),
         button("MORE GAMES", [mm("MoreGames")], TOP_LEFT, (0, -330), (520, 110), GREY, 44, name="MoreGames"),
     ])
-    return obj("MainMenuBg", components=[full(), activator()], children=[title, buttons, services.privacy_button()])
+    return obj("MainMenuBg", components=[full(), activator()],
+               children=[title, buttons, services.free_coins_button(), services.privacy_button()])
 
 
 # ------------------------------------------------------------------ level selection
@@ -367,7 +368,6 @@ def menu_canvas():
         level_selection_screen(),
         garage_screen(),
         header(),
-        services.free_coins_button(),
         closable_dialog("NotEnoughCoins", "Not enough coins",
                         "Fly more missions to earn the coins\nfor this aeroplane."),
         # Its OK also shows the new balance in the header.

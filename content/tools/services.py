@@ -151,6 +151,7 @@ def menu_ads():
 
 
 def free_coins_button():
+    """On the main-menu screen, under the wallet (the garage keeps its back button there)."""
     return button("\u25b6  +200 FREE", [video("ShowRewardedVideoForCoins")], TOP_RIGHT, (-30, -150), (320, 84),
                   ORANGE, 36, name="FreeCoins")
 

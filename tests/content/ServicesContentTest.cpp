@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "game/menu/DailyBonus.h"
 #include "game/play/GameHandler.h"
@@ -107,6 +108,20 @@ TEST_F(ServicesContent, TheMenusVideoButtonsShareItsOneHelper) {
     ASSERT_TRUE(ads->video());
     runtime.RunSeconds(AdSimulator::kVideoSeconds + 0.1);
     EXPECT_EQ(MyGameConstants::GetCoins(), 200);
+}
+
+TEST_F(ServicesContent, TheBackKeyOnTheMenuAsksWhetherToLeave) {
+    PlayerPrefs::SetInt("ConsentAccepted", 1);
+    ASSERT_TRUE(Load(kMenuScene));
+    runtime.RunSeconds(5);
+    Input::SimulateKeyDown(Key::Escape);
+    runtime.RunFrames(1);
+    Input::SimulateKeyUp(Key::Escape);
+    runtime.RunFrames(1);
+    ASSERT_TRUE(ads->exitDialog());
+    EXPECT_TRUE(Find("AdSimulator/ExitDialog")->activeInHierarchy());
+    ASSERT_TRUE(Click("ExitNo"));
+    EXPECT_FALSE(ads->exitDialog());
 }
 
 TEST_F(ServicesContent, TheGameplayPanelsCarryTheirHooksAndTheOffersTheirVideos) {

@@ -160,7 +160,10 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
            << "click LevelCompbg/Panel/Next\n"
            << "until scene " << (last || opensChapter ? 0 : 1) << " timeout 5\n";
     if (opensChapter)
-        script << "expect pref CHAPTER_UNLOCK_EFFECT = 1\n"
+        // The menu has shown the chapter effect on the second chapter's levels.
+        script << "expect pref CHAPTER_UNLOCK_EFFECT = 2\n"
+               << "expect active chapterUnlockEffect\n"
+               << "expect active LevelSelectorBg/Mode2\n"
                << "expect pref COMING_FROM_GAMEPLAY = 1\n"
                << "expect pref CurrentLevel = " << level.index << "\n";
     else if (!last)

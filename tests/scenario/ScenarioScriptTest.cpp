@@ -85,6 +85,8 @@ TEST(ScenarioScript, ReadsEveryCommand) {
     EXPECT_EQ(cmd.count, 1);
     ASSERT_TRUE(ScenarioScript::ParseLine("autopilot off", cmd, error)) << error;
     EXPECT_FALSE(cmd.on);
+    ASSERT_TRUE(ScenarioScript::ParseLine("crash", cmd, error)) << error;
+    EXPECT_EQ(cmd.verb, ScenarioCommand::Verb::Crash);
 }
 
 TEST(ScenarioScript, ReadsConditionsAndTimeouts) {
@@ -166,6 +168,7 @@ TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
         {"advance-clock soon", "advance-clock needs hours"},
         {"advance-clock 90000", "advance-clock needs hours"},
         {"print Cube", "expected: print PATH Type.field"},
+        {"crash hard", "expected: crash"},
     };
     for (const Case& c : cases) {
         ScenarioScript s;

@@ -111,7 +111,8 @@ public:
 
     // A watched double-reward video: the reward this completion paid is paid
     // again and saved at once, and the dialog's coins count up to twice it.
-    // Once per completion; false (nothing paid) before the reward or after the first time.
+    // Once per completion; false (nothing paid) before the reward, after the
+    // first time, or when the completion paid nothing (a timed-balloon level).
     bool PayDoubleReward();
     static constexpr float kDoubleRewardCountSeconds = 1.0f;  // real time
 

@@ -154,7 +154,9 @@ Routine GameHandler::Delay_LevCompHandler() {
 void GameHandler::LevelCompleteHandler() { StartCoroutine(Delay_LevCompHandler()); }
 
 bool GameHandler::PayDoubleReward() {
-    if (!rewardPaid_ || doubleRewardPaid_) return false;
+    // A timed-balloon level paid its balloons on the way and no reward here:
+    // there is nothing to double, and the dialog keeps the balloon money it shows.
+    if (!rewardPaid_ || doubleRewardPaid_ || CoinsCounter <= 0) return false;
     doubleRewardPaid_ = true;
     SavedCounter::Add(MyGameConstants::Coins, CoinsCounter);
     const int64_t doubled = std::clamp<int64_t>(int64_t{2} * CoinsCounter, std::numeric_limits<int32_t>::min(),

@@ -183,6 +183,21 @@ TEST_F(DoubleRewardVideo, IsPaidOncePerCompletionWhateverTheNumberOfWatchedVideo
     EXPECT_EQ(coinsText->text, "2000");
 }
 
+TEST_F(RewardedVideo, ATimedBalloonLevelHasNoRewardToDoubleAndKeepsItsBalloonMoney) {
+    kind.timerBalloons = true;
+    Load();
+    Start(AdFill::Fill);
+    MyGameConstants::SetCoins(1500);  // three balloons, saved as they were taken
+    gh->LevelCompleteHandler();
+    RunReal(6.5);
+    coinsText->text = "1500$";
+    helper->rewardType = RewardType::DoubleReward;
+    AdsUtility::rewardedVideoCompleted().Raise();
+    RunReal(2);
+    EXPECT_EQ(MyGameConstants::GetCoins(), 1500);
+    EXPECT_EQ(coinsText->text, "1500$");
+}
+
 TEST_F(RewardedVideo, ADoubleRewardBeforeTheLevelPaidDoublesNothing) {
     kind.reward = 1000;
     Load();

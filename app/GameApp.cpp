@@ -10,6 +10,7 @@
 #include "app/scenario/RunMonitor.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/core/Random.h"
@@ -26,6 +27,7 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/LocalServices.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,10 @@ GameApp::~GameApp() {
     if (engaged_) autopilot_->Disengage();
     autopilot_.reset();
     runtime_.reset();
+    if (started_) {
+        LocalServices::Uninstall();
+        Application::SetQuitHandler({});
+    }
     sdlInput_.reset();
     const bool hadWindow = window_ != nullptr;
     window_.reset();
@@ -63,6 +69,7 @@ bool GameApp::Start(std::string& error) {
                          : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::InitState(seed_);
 
+    InstallServices();
     return InstallScenes(error);
 }
 
@@ -80,6 +87,8 @@ bool GameApp::OpenWindow(std::string& error) {
     sdlInput_->OpenControllers();
     UpdateScreenSize();
     Screen::fullScreen(window_->fullscreen());
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) Screen::dpi(dpi);
     return true;
 }
 
@@ -116,6 +125,11 @@ void GameApp::AddSystems() {
     else
         Debug::LogError("the OpenGL renderer failed (" + why + "); the window stays blank");
     OpenAudioDevice();
+}
+
+void GameApp::InstallServices() {
+    LocalServices::Install(config_.ads, config_.dataDir);
+    Application::SetQuitHandler([this] { RequestQuit(); });
 }
 
 void GameApp::OpenAudioDevice() {

@@ -9,13 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
 
 TEST(MenuLoop, ANewPlayerFliesOnAndBuysTheSecondAeroplane) {
-    const fs::path data = fs::temp_directory_path() / "propwash-e2e-menu-loop";
+    const fs::path data = fs::temp_directory_path() / ("propwash-e2e-menu-loop-" + std::to_string(getpid()));
     fs::remove_all(data);
     const std::string command = std::string(PROPWASH_BINARY) + " --headless --seed 11 --data-dir " + data.string() +
                                 " --script " + PROPWASH_FIXTURES_DIR + "/e2e/menu_loop.txt 2>&1";

@@ -13,10 +13,3 @@ void NotBuilt(const char* what) { Debug::LogWarning(std::string("GameHandler.") 
 void GameHandler::LevelFailed() { NotBuilt("LevelFailed"); }
 void GameHandler::FailTheLevel() { NotBuilt("FailTheLevel"); }
 void GameHandler::ShowAdsOnComplete() {}
-void GameHandler::JoystickController() { NotBuilt("JoystickController"); }
-void GameHandler::TiltController() { NotBuilt("TiltController"); }
-void GameHandler::CaliberatedFunc() { NotBuilt("CaliberatedFunc"); }
-void GameHandler::DropPacket() { NotBuilt("DropPacket"); }
-Routine GameHandler::BuzzerObjecive() { co_return; }
-Routine GameHandler::RingInRescueLevel(int32_t) { co_return; }
-void GameHandler::ControllerManager() {}

@@ -62,6 +62,13 @@ void TutorialHandler::OnEnable() {
     ObjectsOnInStart(true);
 }
 
+void TutorialHandler::OnDisable() {
+    // Switched off in the middle of a step (not by the steps themselves): the
+    // wait ends with the panel, and so must its freeze.
+    if (awaiting_ != Awaiting::Nothing && Time::timeScale() == kFrozen) Time::timeScale(1);
+    awaiting_ = Awaiting::Nothing;
+}
+
 void TutorialHandler::ObjectsOnInStart(bool value) {
     for (int i = 0; i < 2; ++i) {
         SetText(value ? Guidance(i) : std::string());

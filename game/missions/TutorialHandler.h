@@ -31,6 +31,7 @@ public:
     enum class Awaiting { Nothing, StickDown, StickRight };
 
     void OnEnable() override;
+    void OnDisable() override;
     void OnJoystick();
     void OnDragPressed();
     void DelayedHoldingOn();

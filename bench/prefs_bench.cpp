@@ -1,6 +1,6 @@
-// PlayerPrefs costs: a committed SetInt against a real store file, and a
-// GetInt served from memory. Goals: SetInt median under 100 us, GetInt under
-// 50 ns. The store lives under TMPDIR (or /tmp); point TMPDIR at the disk you
+// PlayerPrefs costs: a committed SetInt against a real store file, a
+// two-write Transaction (an aeroplane purchase), and a GetInt served from
+// memory. Goals: SetInt median under 100 us, GetInt under 50 ns. The store lives under TMPDIR (or /tmp); point TMPDIR at the disk you
 // care about.
 
 #include <benchmark/benchmark.h>
@@ -68,6 +68,25 @@ void BM_SetIntCommitted(benchmark::State& state) {
     RemoveScratchStore(folder);
 }
 BENCHMARK(BM_SetIntCommitted)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PurchaseTransaction(benchmark::State& state) {
+    const std::filesystem::path folder = OpenScratchStore();
+    if (folder.empty()) {
+        state.SkipWithError("could not open a store file");
+        return;
+    }
+    FillTypicalStore();
+    int32_t value = 0;
+    for (auto _ : state) {
+        ++value;
+        PlayerPrefs::Transaction([value] {
+            PlayerPrefs::SetInt("Unlocked_Planes1", value);
+            PlayerPrefs::SetInt("coins", -value);
+        });
+    }
+    RemoveScratchStore(folder);
+}
+BENCHMARK(BM_PurchaseTransaction)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_GetIntFromMemory(benchmark::State& state) {
     const std::filesystem::path folder = OpenScratchStore();

@@ -54,15 +54,20 @@ Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
 }
 
 float Angle(const Quaternion& a, const Quaternion& b) {
-    float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
-    d = Mathf::Min(d, 1.0f);
-    return d > 0.999999f ? 0.0f : 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    // From the turn between them: its vector part is sin(angle/2) × axis and its
+    // w cos(angle/2). atan2 keeps full precision near 0, where acos of a dot
+    // product cannot tell anything under about 0.16 degrees from 0. The
+    // conjugate, unlike the inverse, makes equal rotations give exactly 0.
+    const Quaternion turn = glm::conjugate(glm::normalize(a)) * glm::normalize(b);
+    const float sinHalf = std::sqrt(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
+    return 2.0f * std::atan2(sinHalf, std::fabs(turn.w)) * Mathf::Rad2Deg;
 }
 
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
-    float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return glm::normalize(glm::slerp(from, to, Mathf::Min(1.0f, maxDegrees / angle)));
+    const float angle = Angle(from, to);
+    // Within reach the result is the target itself, so arriving can be told by equality.
+    if (angle <= maxDegrees) return to;
+    return glm::normalize(glm::slerp(from, to, maxDegrees / angle));
 }
 
 Quaternion FromToRotation(const Vector3& from, const Vector3& to) {

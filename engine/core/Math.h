@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -77,10 +78,16 @@ inline float Dot(const Vector3& a, const Vector3& b) { return glm::dot(a, b); }
 inline Vector3 Cross(const Vector3& a, const Vector3& b) { return glm::cross(a, b); }
 inline float Magnitude(const Vector3& v) { return std::sqrt(glm::dot(v, v)); }
 inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-// Zero for vectors too short to have a direction.
+// Unit length for every non-zero vector, however short (a nose a hair off
+// the vertical still has a flat direction); zero for the zero vector.
 inline Vector3 Normalized(const Vector3& v) {
-    float m = Magnitude(v);
-    return m > 1e-5f ? v / m : zero;
+    const float squared = glm::dot(v, v);
+    if (squared >= FLT_MIN) return v / std::sqrt(squared);
+    if (v == zero || std::isnan(squared)) return zero;
+    // The squared length has lost its precision or underflowed to 0; scaling
+    // by a power of two is exact and brings it back into range.
+    const Vector3 scaled = v * 0x1p100f;
+    return scaled / std::sqrt(glm::dot(scaled, scaled));
 }
 inline float Distance(const Vector3& a, const Vector3& b) { return Magnitude(a - b); }
 inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }

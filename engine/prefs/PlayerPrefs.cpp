@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 
-#include <system_error>
+#include <optional>
+#include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/prefs/PrefValue.h"
@@ -19,6 +21,22 @@ struct Store {
     PrefMap values;
     PrefsDatabase database;
     PlayerPrefs::Observer observer;
+
+    // While a Transaction runs: every key's value before each change, so the
+    // changes can be undone and the keys to commit are known, and the
+    // changes to tell once committed.
+    struct Before {
+        std::string key;
+        std::optional<PrefValue> value;  // none: the key was not there
+        bool clearAll = false;           // marks a DeleteAll; the keys it removed follow
+    };
+    struct Heard {
+        std::string key;
+        std::optional<PrefValue> value;
+    };
+    int transactionDepth = 0;
+    std::vector<Before> before;
+    std::vector<Heard> unheard;
 };
 
 Store& TheStore() {
@@ -41,34 +59,107 @@ void Notify(std::string_view key, const PrefValue* value) {
     observer(key, value);
 }
 
+// Inside a Transaction, remembers what `key` held before it changes.
+void RememberBefore(std::string_view key) {
+    Store& store = TheStore();
+    const auto found = store.values.find(key);
+    store.before.push_back(
+        {std::string(key), found == store.values.end() ? std::nullopt : std::optional<PrefValue>(found->second)});
+}
+
 void Put(std::string_view key, PrefValue value) {
     Store& store = TheStore();
+    const bool inTransaction = store.transactionDepth > 0;
+    if (inTransaction) RememberBefore(key);
     auto found = store.values.find(key);
     if (found == store.values.end())
         found = store.values.emplace(std::string(key), std::move(value)).first;
     else
         found->second = std::move(value);
+    if (inTransaction) {
+        store.unheard.push_back({std::string(key), found->second});
+        return;
+    }
     store.database.Write(key, found->second);
     Notify(key, &found->second);
+}
+
+// Undoes the changes of a Transaction from the given marks on, latest first.
+void Undo(size_t beforeMark, size_t heardMark) {
+    Store& store = TheStore();
+    for (size_t i = store.before.size(); i-- > beforeMark;) {
+        Store::Before& entry = store.before[i];
+        if (entry.clearAll) continue;
+        if (entry.value)
+            store.values.insert_or_assign(std::move(entry.key), std::move(*entry.value));
+        else if (const auto found = store.values.find(entry.key); found != store.values.end())
+            store.values.erase(found);
+    }
+    store.before.resize(beforeMark);
+    store.unheard.resize(heardMark);
+}
+
+// Commits every key the outermost Transaction touched with its value now,
+// then tells the changes in the order they were made.
+void CommitTransaction() {
+    Store& store = TheStore();
+    bool clearAll = false;
+    std::vector<PrefsDatabase::Change> changes;
+    std::set<std::string_view> seen;
+    for (const Store::Before& entry : store.before) {
+        if (entry.clearAll) {
+            clearAll = true;
+            continue;
+        }
+        if (!seen.insert(entry.key).second) continue;
+        const auto found = store.values.find(entry.key);
+        changes.push_back({entry.key, found == store.values.end() ? nullptr : &found->second});
+    }
+    store.database.Apply(clearAll, changes);
+    store.before.clear();
+    // Moved out first: an observer may start another Transaction.
+    std::vector<Store::Heard> heard = std::move(store.unheard);
+    store.unheard.clear();
+    for (const Store::Heard& change : heard) Notify(change.key, change.value ? &*change.value : nullptr);
+}
+
+bool RefusedInTransaction(const char* call) {
+    if (TheStore().transactionDepth == 0) return false;
+    Debug::LogError(std::string("PlayerPrefs::") + call + " was called inside a Transaction and is ignored.");
+    return true;
 }
 
 }  // namespace
 
 bool PlayerPrefs::Open(const std::filesystem::path& dataDir) {
+    if (RefusedInTransaction("Open")) return false;
     Store& store = TheStore();
     store.database.Close();
     store.values.clear();
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        Debug::LogError("Cannot create the data folder " + dataDir.string() + " for the preference store (" +
-                        ec.message() + "); settings will not be saved this session.");
-        return false;
-    }
     return store.database.Open(dataDir / kStoreFileName, store.values);
 }
 
-void PlayerPrefs::Close() { TheStore().database.Close(); }
+void PlayerPrefs::Close() {
+    if (RefusedInTransaction("Close")) return;
+    TheStore().database.Close();
+}
+
+bool PlayerPrefs::CannotSave() { return TheStore().database.CannotSave(); }
+
+void PlayerPrefs::Transaction(const std::function<void()>& writes) {
+    Store& store = TheStore();
+    const size_t beforeMark = store.before.size();
+    const size_t heardMark = store.unheard.size();
+    ++store.transactionDepth;
+    try {
+        writes();
+    } catch (...) {
+        --store.transactionDepth;
+        Undo(beforeMark, heardMark);
+        throw;
+    }
+    if (--store.transactionDepth == 0) CommitTransaction();
+}
 
 void PlayerPrefs::SetObserver(Observer observer) { TheStore().observer = std::move(observer); }
 
@@ -116,6 +207,15 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     Store& store = TheStore();
     const auto found = store.values.find(key);
     const bool existed = found != store.values.end();
+    // Remembered even when missing: the row may be one skipped at load
+    // because it could not be read, and the commit must reach it.
+    if (store.transactionDepth > 0) {
+        RememberBefore(key);
+        if (!existed) return;
+        store.values.erase(found);
+        store.unheard.push_back({std::string(key), std::nullopt});
+        return;
+    }
     if (existed) store.values.erase(found);
     // Also reaches a row that was skipped at load because it could not be read.
     store.database.Delete(key);
@@ -124,6 +224,13 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 
 void PlayerPrefs::DeleteAll() {
     Store& store = TheStore();
+    if (store.transactionDepth > 0) {
+        store.before.push_back({{}, std::nullopt, true});
+        for (auto& [key, value] : store.values) store.before.push_back({key, std::move(value)});
+        store.values.clear();
+        store.unheard.push_back({{}, std::nullopt});
+        return;
+    }
     store.values.clear();
     store.database.DeleteAll();
     Notify({}, nullptr);

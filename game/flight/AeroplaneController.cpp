@@ -116,13 +116,19 @@ void AeroplaneController::CalculateDrag() {
 }
 
 void AeroplaneController::CaluclateAerodynamicEffect() {
-    if (!(Vec3::Magnitude(m_Step.velocity) > 0.0f)) return;
-    m_AeroFactor = Vec3::Dot(m_Step.forward, Vec3::Normalized(m_Step.velocity));
+    // At rest there is nothing to line up with, and the factor keeps its last value.
+    const Vector3 heading = Vec3::Normalized(m_Step.velocity);
+    if (heading == Vec3::zero) return;
+    m_AeroFactor = Vec3::Dot(m_Step.forward, heading);
     m_AeroFactor *= m_AeroFactor;
     m_Step.velocity = Vec3::Lerp(m_Step.velocity, m_Step.forward * m_ForwardSpeedValue,
                                  m_AeroFactor * m_ForwardSpeedValue * m_AerodynamicEffect * m_Step.dt);
     m_Body->velocity(m_Step.velocity);
-    Quaternion alongVelocity = Quat::LookRotation(m_Step.velocity, m_Step.up);
+    // However slow, the velocity has a direction to look along. Should the pull
+    // leave none, the attitude stays: LookRotation would give world +z.
+    const Vector3 along = Vec3::Normalized(m_Step.velocity);
+    if (along == Vec3::zero) return;
+    const Quaternion alongVelocity = Quat::LookRotation(along, m_Step.up);
     m_Body->rotation(Quat::Slerp(m_Step.rotation, alongVelocity, m_AerodynamicEffect * m_Step.dt));
 }
 

@@ -5,11 +5,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/flight/RequiredComponent.h"
 #include "game/progress/MyGameConstants.h"
+#include "game/progress/SavedCounter.h"
 #include "game/play/GameHandler.h"
 #include "game/presentation/PopAnimation.h"
 
@@ -28,8 +28,7 @@ void BaloonCollectHandler::OnTriggerEnter(Collider& other) {
     if (Text* progress = gh->RingText.get()) progress->text = money;
     if (Text* coins = gh->Coins.get()) coins->text = money;
 
-    Coins = PlayerPrefs::GetInt(MyGameConstants::Coins, 0) + kCoinsPerBalloon;
-    PlayerPrefs::SetInt(MyGameConstants::Coins, Coins);
+    Coins = SavedCounter::Add(MyGameConstants::Coins, kCoinsPerBalloon);
 
     if (auto* pop = RequiredComponent<AudioSource>(*this, "AudioSource")) pop->Play();
     if (auto* clip = RequiredComponent<PopAnimation>(*this, "PopAnimation")) clip->Play();

@@ -3,18 +3,17 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flight/RequiredComponent.h"
 #include "game/progress/MyGameConstants.h"
+#include "game/progress/SavedCounter.h"
 #include "game/play/GameHandler.h"
 #include "game/presentation/PopAnimation.h"
 
 void StarHandler::OnTriggerEnter(Collider& other) {
     if (OnceHere || !other.CompareTag("Player")) return;
 
-    Stars = PlayerPrefs::GetInt(MyGameConstants::Stars, 0) + 1;
-    PlayerPrefs::SetInt(MyGameConstants::Stars, Stars);
+    Stars = SavedCounter::Add(MyGameConstants::Stars, 1);
 
     if (auto* chime = RequiredComponent<AudioSource>(*this, "AudioSource")) chime->Play();
     if (auto* clip = RequiredComponent<PopAnimation>(*this, "PopAnimation")) clip->Play();

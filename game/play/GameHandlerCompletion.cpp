@@ -20,6 +20,7 @@
 #include "game/missions/LevelHandler.h"
 #include "game/progress/MyGameConstants.h"
 #include "game/progress/PrefKeys.h"
+#include "game/progress/SavedCounter.h"
 #include "game/play/GameHandler.h"
 #include "game/presentation/SoundManager.h"
 
@@ -53,22 +54,12 @@ int32_t RewardWithBonus(int32_t reward) {
     return reward + static_cast<int32_t>(bonus);
 }
 
-void AddSavedCoins(int32_t amount) {
-    const int64_t sum = static_cast<int64_t>(MyGameConstants::GetCoins()) + amount;
-    if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min()) {
-        Debug::LogWarning("saved coins would leave the integer range; they stay at the limit");
-        MyGameConstants::SetCoins(sum > 0 ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min());
-        return;
-    }
-    MyGameConstants::SetCoins(static_cast<int32_t>(sum));
-}
-
 // Opens the next level when the completed one was the newest open level;
 // completing level 4 that way opens the second chapter.
 void UnlockNextLevel(int32_t levelNo) {
     const int32_t unlocked = PlayerPrefs::GetInt(PrefKeys::UnlockedLevels, 1);
     if (levelNo + 1 != unlocked) return;
-    PlayerPrefs::SetInt(PrefKeys::UnlockedLevels, unlocked + 1);
+    SavedCounter::Add(PrefKeys::UnlockedLevels, 1, 1);
     if (levelNo == 4) PlayerPrefs::SetInt(PrefKeys::ChapterUnlockEffect, 1);
 }
 
@@ -124,7 +115,7 @@ Routine GameHandler::Delay_LevCompHandler() {
     // Balloon levels have paid their coins balloon by balloon; the Coins text keeps their total.
     if (firstRun && level && !level->isTimerBaloonLevel) {
         CoinsCounter = RewardWithBonus(level->LevelReward);
-        AddSavedCoins(CoinsCounter);
+        SavedCounter::Add(MyGameConstants::Coins, CoinsCounter);
         StartCoroutine(CoinsAnimator(CoinsCounter));
     }
     CountUp(Stars, starsCollectedCount, 0.5f, 2.0f);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/support/FlightModelFixture.h"
 
@@ -77,9 +78,28 @@ TEST_F(AeroplaneControllerTest, LiftFadesToExactlyNothingAtTheZeroLiftSpeed) {
     }
 }
 
-TEST_F(AeroplaneControllerTest, WithTheNoseVerticalTheAnglesKeepTheirLastValues) {
-    for (bool up : {true, false}) {
-        SCOPED_TRACE(up ? "nose up" : "nose down");
+TEST_F(AeroplaneControllerTest, NearTheVerticalTheAnglesAreKeptOnlyWhileNoFlatForwardIsLeft) {
+    struct Case {
+        const char* name;
+        Quaternion nose;
+        bool kept;
+        float roll, pitch;  // when measured
+        float tolerance;
+    };
+    const float quarter = Mathf::PI / 2;
+    const float shortOfUp = -90 + 5e-6f * Mathf::Rad2Deg;
+    const Case cases[] = {
+        {"exactly up", NoseVertical(true), true, 0, 0, 0},
+        {"exactly down", NoseVertical(false), true, 0, 0, 0},
+        // Rounding leaves these noses 6e-8 short of the vertical, on the +z side.
+        {"rounded up", Quat::Euler(-90, 0, 0), false, 0, -quarter, 1e-5f},
+        {"rounded down", Quat::Euler(90, 0, 0), false, 0, quarter, 1e-5f},
+        // The body's rounding moves this nose by about 1e-7 either way.
+        {"5e-6 short of up, banked", Quat::Euler(shortOfUp, 0, 20), false, -20 * Mathf::Deg2Rad, -quarter + 5e-6f,
+         0.01f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         runtime.UnloadAllScenes();
         BuildPlane({0, 100, 0}, Bank(0.4f) * NoseDown(0.2f));
         pilot->throttle = -1;
@@ -89,14 +109,63 @@ TEST_F(AeroplaneControllerTest, WithTheNoseVerticalTheAnglesKeepTheirLastValues)
         ASSERT_NE(roll, 0.0f);
         ASSERT_NE(pitch, 0.0f);
 
-        pilot->beforeMove = [&] { body->rotation(NoseVertical(up)); };
+        pilot->beforeMove = [&] { body->rotation(c.nose); };
         Steps(3);
-        Vector3 nose = body->rotation() * Vec3::forward;
-        ASSERT_EQ(nose.x, 0.0f);
-        ASSERT_EQ(nose.z, 0.0f);
-        EXPECT_EQ(controller->RollAngle(), roll);
-        EXPECT_EQ(controller->PitchAngle(), pitch);
+        const Vector3 nose = body->rotation() * Vec3::forward;
+        const float flat = Vec3::Magnitude({nose.x, 0, nose.z});
+        if (c.kept) {
+            ASSERT_EQ(flat, 0.0f);
+            EXPECT_EQ(controller->RollAngle(), roll);
+            EXPECT_EQ(controller->PitchAngle(), pitch);
+        } else {
+            ASSERT_GT(flat, 0.0f);
+            ASSERT_LT(flat, 1e-5f) << "within the reach of the old cut-off";
+            EXPECT_NEAR(controller->RollAngle(), c.roll, c.tolerance);
+            EXPECT_NEAR(controller->PitchAngle(), c.pitch, c.tolerance);
+        }
     }
+}
+
+TEST_F(AeroplaneControllerTest, ACreepingAeroplaneLinesUpWithItsVelocityAsAFastOneDoes) {
+    const Quaternion heading = Quat::Euler(0, 90, 0);
+    const Vector3 nose = heading * Vec3::forward;
+    const Vector3 side = heading * Vec3::right;
+    auto aeroFactor = [&] {
+        return TypeRegistry::Of(*controller)->FindField("m_AeroFactor")->write(controller).get<float>();
+    };
+    struct Case {
+        const char* name;
+        Vector3 direction;  // of the velocity
+        float aeroFactor;   // cos² of its angle to the nose
+    };
+    const Case cases[] = {
+        {"along the nose", nose, 1},
+        {"60 degrees off the nose", 0.5f * nose + 0.8660254f * side, 0.25f},
+    };
+    for (const Case& c : cases) {
+        for (float speed : {5e-6f, 1e-9f, 1e-25f}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << speed << " m/s");
+            runtime.UnloadAllScenes();
+            BuildPlane({0, 100, 0}, heading, c.direction * speed);
+            pilot->throttle = -1;
+            Steps(1);
+            EXPECT_NEAR(aeroFactor(), c.aeroFactor, 1e-5f);
+
+            // At rest there is no velocity to line up with: the factor keeps its last value.
+            body->velocity(Vec3::zero);
+            Steps(1);
+            EXPECT_NEAR(aeroFactor(), c.aeroFactor, 1e-5f);
+        }
+    }
+
+    // 20 s at 5 µm/s along the nose: nothing may pull the nose off its heading of 90°.
+    runtime.UnloadAllScenes();
+    BuildPlane({0, 100, 0}, heading, nose * 5e-6f);
+    pilot->throttle = -1;
+    Steps(1000);
+    const Vector3 noseAfter = body->rotation() * Vec3::forward;
+    EXPECT_NEAR(Mathf::Atan2(noseAfter.x, noseAfter.z) * Mathf::Rad2Deg, 90.0f, 1e-3f);
+    EXPECT_NEAR(noseAfter.y, 0.0f, 1e-5f);
 }
 
 TEST_F(AeroplaneControllerTest, AutoLevelUsesTheAttitudeOnlyForControlsLeftAtZero) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -112,6 +114,41 @@ TEST_F(Pickups, AStarIsSavedAtOnceAndKeptWhenTheLevelStartsAgain) {
     EXPECT_EQ(PlayerPrefs::GetInt("Stars", 0), 7);
     EXPECT_EQ(gh->starsCollectedCount, 1);
 }
+
+struct FullCounterCase {
+    const char* name;
+    bool balloon;
+    const char* key;
+    int32_t saved;
+};
+void PrintTo(const FullCounterCase& c, std::ostream* os) { *os << c.name; }
+
+class FullCounter : public MissionScene, public ::testing::WithParamInterface<FullCounterCase> {};
+
+TEST_P(FullCounter, APickupOnANearlyFullCounterLeavesItAtTheLimitAndSaysSo) {
+    const FullCounterCase& c = GetParam();
+    kind.timerBalloons = c.balloon;
+    PlayerPrefs::SetInt(c.key, c.saved);
+    BaloonCollectHandler* balloon = nullptr;
+    StarHandler* star = nullptr;
+    furnish = [&] {
+        if (c.balloon) balloon = AddBalloon(10);
+        else star = AddStar(10);
+    };
+    Load();
+    Fly({0, 0, 50}, 0.3);
+
+    const int32_t limit = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(PlayerPrefs::GetInt(c.key, 0), limit);
+    EXPECT_EQ(balloon ? balloon->Coins : star->Stars, limit);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find(c.key), std::string::npos) << logged[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Pickups, FullCounter,
+                         ::testing::Values(FullCounterCase{"Balloon", true, "Coins", 2147483600},
+                                           FullCounterCase{"Star", false, "Stars", 2147483647}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace play_test

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -69,6 +70,17 @@ TEST_F(Completion, AStoredMultiplierBeyondTheIntegerRangePaysTheRewardAloneAndSa
     EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), 1000);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("WIN_REWARD_MULTIPLIER"), std::string::npos) << logged[0];
+}
+
+TEST_F(Completion, ARewardOnANearlyFullBalanceLeavesItAtTheLimitAndSaysSo) {
+    kind.reward = 1000;
+    PlayerPrefs::SetInt("Coins", 2147483000);
+    Load();
+    gh->LevelCompleteHandler();
+    EXPECT_EQ(gh->CoinsCounter, 1000) << "the dialog still shows the reward";
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), std::numeric_limits<int32_t>::max());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Coins"), std::string::npos) << logged[0];
 }
 
 TEST_F(Completion, ATimedBalloonLevelPaysNothingAndKeepsTheBalloonMoneyOnTheDialog) {

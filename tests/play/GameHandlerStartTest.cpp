@@ -1,9 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
 #include "tests/play/MiniGameplayScene.h"
 
 namespace {
+// Writes its label into `log` each time its object becomes active.
+class EnableLog : public Behaviour {
+public:
+    std::string label;
+    std::vector<std::string>* log = nullptr;
+    void OnEnable() override {
+        if (log) log->push_back(label);
+    }
+};
+
 class GameHandlerStart : public ::testing::Test {
 protected:
     void SetUp() override { PlayerPrefs::DeleteAll(); }
@@ -54,14 +68,18 @@ TEST_F(GameHandlerStart, AeroplaneTakesSpawnPositionAndKeepsItsRotation) {
 }
 
 TEST_F(GameHandlerStart, OnlyTheSeaplaneMakesTheWaterSolid) {
-    for (int plane : {0, 1, 2}) {
-        SCOPED_TRACE(plane);
-        PlayerPrefs::SetInt("CurrentPlane", plane);
-        MiniGameplayScene s;
-        bool seaplane = s.gh->PlaneNo == 1;
-        EXPECT_EQ(s.gh->WaterLanding, seaplane);
-        EXPECT_EQ(s.water->GetComponent<BoxCollider>()->isTrigger(), !seaplane);
-        EXPECT_EQ(s.gh->Water.get(), seaplane ? s.water : nullptr);
+    struct Case {
+        int plane;
+        bool seaplane;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.plane);
+        PlayerPrefs::SetInt("CurrentPlane", c.plane);
+        MiniGameplayScene s({}, 3);
+        ASSERT_EQ(s.gh->PlaneNo, c.plane);
+        EXPECT_EQ(s.gh->WaterLanding, c.seaplane);
+        EXPECT_EQ(s.water->GetComponent<BoxCollider>()->isTrigger(), !c.seaplane);
+        EXPECT_EQ(s.gh->Water.get(), c.seaplane ? s.water : nullptr);
     }
 }
 
@@ -94,23 +112,47 @@ TEST_F(GameHandlerStart, PauseAndResumeSetTheTimeScaleAndTheEngineSound) {
 }
 
 TEST_F(GameHandlerStart, OkReleasesTheAeroplaneAndShowsTheExtrasOfEveryKindInOrder) {
-    MiniGameplayScene s([](std::vector<LevelHandler*>& levels) {
-        levels[0]->isTutorialLevel = true;
-        levels[0]->isRaceLevel = true;
-        levels[0]->isTimerBaloonLevel = true;
-        levels[0]->isLandingLevel = true;
-    });
-    s.runtime->RunSeconds(4.5);
-    s.gh->Ok_Dialogue_Pressed();
-    EXPECT_EQ(s.topBar->text, "Top line 0");
-    EXPECT_FALSE(s.planes[0]->GetComponent<Rigidbody>()->isKinematic());
-    EXPECT_TRUE(s.counter->activeSelf());
-    EXPECT_FALSE(s.counterChildren[0]->activeSelf());
-    EXPECT_TRUE(s.counterChildren[1]->activeSelf());
-    EXPECT_TRUE(s.counterChildren[2]->activeSelf());
-    EXPECT_TRUE(s.tutorial->activeSelf());
-    EXPECT_TRUE(s.race->activeSelf());
-    EXPECT_TRUE(s.timer->activeSelf());
+    struct Case {
+        const char* name;
+        bool tutorial, race, timerBalloons, landing;
+        std::vector<std::string> shown;  // in the order they become active
+    };
+    const Case cases[] = {
+        {"tutorial", true, false, false, false, {"counter", "counter 1", "tutorial"}},
+        {"race", false, true, false, false, {"race"}},
+        {"timed balloons", false, false, true, false, {"counter", "counter 2", "timer"}},
+        {"landing", false, false, false, true, {"counter", "counter 1"}},
+        {"every kind", true, true, true, true, {"counter", "counter 1", "tutorial", "race", "counter 2", "timer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MiniGameplayScene s([&](std::vector<LevelHandler*>& levels) {
+            levels[0]->isTutorialLevel = c.tutorial;
+            levels[0]->isRaceLevel = c.race;
+            levels[0]->isTimerBaloonLevel = c.timerBalloons;
+            levels[0]->isLandingLevel = c.landing;
+        });
+        std::vector<std::string> shown;
+        auto watch = [&](GameObject* go, const char* label) {
+            ASSERT_FALSE(go->activeInHierarchy()) << label;
+            auto* log = go->AddComponent<EnableLog>();
+            log->label = label;
+            log->log = &shown;
+        };
+        watch(s.counter, "counter");
+        const char* children[] = {"counter 0", "counter 1", "counter 2"};
+        for (int i = 0; i < 3; ++i) watch(s.counterChildren[i], children[i]);
+        watch(s.tutorial, "tutorial");
+        watch(s.race, "race");
+        watch(s.timer, "timer");
+        s.runtime->RunSeconds(4.5);
+        ASSERT_TRUE(shown.empty()) << "nothing before OK";
+
+        s.gh->Ok_Dialogue_Pressed();
+        EXPECT_EQ(s.topBar->text, "Top line 0");
+        EXPECT_FALSE(s.planes[0]->GetComponent<Rigidbody>()->isKinematic());
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST_F(GameHandlerStart, LevelWithoutKindGetsOnlyTheTopBarAndTheRelease) {

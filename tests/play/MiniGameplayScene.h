@@ -1,7 +1,7 @@
 #pragma once
 // The smallest gameplay scene the level controller runs in, built in code:
-// two levels, two aeroplanes (kinematic bodies tagged "Player" with an engine
-// sound), the water, the panels and texts the controller names, and a sound
+// two levels, two aeroplanes unless more are asked for (kinematic bodies
+// tagged "Player" with an engine sound; index 1 is the seaplane), the water, the panels and texts the controller names, and a sound
 // manager with a source per sound. Scene loads are recorded, not performed.
 
 #include <memory>
@@ -46,7 +46,8 @@ struct MiniGameplayScene {
     }
 
     // `levelSetup` may change the levels' handlers before the scene starts.
-    explicit MiniGameplayScene(const std::function<void(std::vector<LevelHandler*>&)>& levelSetup = {}) {
+    explicit MiniGameplayScene(const std::function<void(std::vector<LevelHandler*>&)>& levelSetup = {},
+                               int planeCount = 2) {
         AudioSystem::Current()->clips().SetContentRoot(PROPWASH_CONTENT_DIR);
         runtime->SetSceneLoader(
             [this](int index, Scene&) {
@@ -99,7 +100,7 @@ struct MiniGameplayScene {
                 spawns.push_back(spawn->transform);
             }
             if (levelSetup) levelSetup(handlers);
-            for (int i = 0; i < 2; ++i) {
+            for (int i = 0; i < planeCount; ++i) {
                 GameObject* plane = Make(("Plane" + std::to_string(i)).c_str(), world->transform, false);
                 plane->transform->rotation(Quat::Euler(0, 30.0f * (i + 1), 0));
                 plane->AddComponent<Rigidbody>()->isKinematic(true);

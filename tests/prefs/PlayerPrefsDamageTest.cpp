@@ -1,6 +1,4 @@
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -8,19 +6,13 @@
 
 #include "tests/prefs/PrefsFixture.h"
 #include "tests/prefs/SqliteFile.h"
+#include "tests/prefs/StoreFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+using store_files::ReadBytes;
+using store_files::WriteBytes;
 
 std::vector<fs::path> DamagedFiles(const fs::path& folder) {
     std::vector<fs::path> found;
@@ -34,11 +26,7 @@ struct DamageCase {
     void (*make)(const fs::path& storeFile, const fs::path& dataDir);
 };
 
-void WriteGarbage(const fs::path& file, const fs::path&) {
-    std::string bytes;
-    for (int i = 0; bytes.size() < 8192; ++i) bytes += "not a database " + std::to_string(i * 7919) + '\n';
-    WriteBytes(file, bytes);
-}
+void WriteGarbage(const fs::path& file, const fs::path&) { store_files::WriteGarbage(file); }
 
 void WriteForeignDatabase(const fs::path& file, const fs::path&) {
     SqliteFile db(file);

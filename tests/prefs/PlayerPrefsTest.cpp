@@ -156,8 +156,9 @@ TEST_F(PlayerPrefsTest, UnusableDataFolderFallsBackToMemory) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
-TEST_F(PlayerPrefsTest, FailedWriteIsReportedOnceAndKeptInMemory) {
+TEST_F(PlayerPrefsTest, FailedWritesAreReportedOnceAndSavedWithTheNextWriteThatWorks) {
     ASSERT_TRUE(PlayerPrefs::Open(dataDir));
+    PlayerPrefs::SetInt("lost.c", 9);
     {
         SqliteFile other(StoreFile());
         other.Exec("BEGIN EXCLUSIVE");  // holds the write lock, so our commits fail as busy
@@ -165,6 +166,8 @@ TEST_F(PlayerPrefsTest, FailedWriteIsReportedOnceAndKeptInMemory) {
         PlayerPrefs::SetFloat("lost.b", 2.0f);
         PlayerPrefs::DeleteKey("lost.a");
         PlayerPrefs::SetInt("lost.a", 3);
+        PlayerPrefs::DeleteKey("lost.c");
+        EXPECT_TRUE(PlayerPrefs::CannotSave());
         other.Exec("ROLLBACK");
     }
     ASSERT_EQ(errors.size(), 1u);
@@ -173,9 +176,12 @@ TEST_F(PlayerPrefsTest, FailedWriteIsReportedOnceAndKeptInMemory) {
     EXPECT_EQ(PlayerPrefs::GetFloat("lost.b"), 2.0f);
 
     PlayerPrefs::SetInt("saved", 4);
+    EXPECT_FALSE(PlayerPrefs::CannotSave());
     ASSERT_TRUE(Reopen());
     EXPECT_EQ(PlayerPrefs::GetInt("saved"), 4);
-    EXPECT_FALSE(PlayerPrefs::HasKey("lost.a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("lost.a"), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("lost.b"), 2.0f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("lost.c"));
     EXPECT_EQ(errors.size(), 1u);
 }
 

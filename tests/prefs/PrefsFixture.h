@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/LogCapture.h"
 
 class PrefsFixture : public ::testing::Test {
 protected:
@@ -20,17 +20,12 @@ protected:
         dataDir = pattern;
         PlayerPrefs::Close();
         PlayerPrefs::DeleteAll();
-        Debug::SetSink([this](LogLevel level, std::string_view message) {
-            (level == LogLevel::Error ? errors : level == LogLevel::Warning ? warnings : infos)
-                .emplace_back(message);
-        });
     }
 
     void TearDown() override {
         PlayerPrefs::SetObserver({});
         PlayerPrefs::Close();
         PlayerPrefs::DeleteAll();
-        Debug::SetSink({});
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -42,8 +37,9 @@ protected:
         return PlayerPrefs::Open(dataDir);
     }
 
+    LogCapture log;
     std::filesystem::path dataDir;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-    std::vector<std::string> infos;
+    std::vector<std::string>& errors = log.errors;
+    std::vector<std::string>& warnings = log.warnings;
+    std::vector<std::string>& infos = log.infos;
 };

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "game/progress/WallClock.h"
+
 std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptions& o) {
     CLI::App cli{
         "Propwash: a 3D arcade flight game.\n"
@@ -23,6 +25,17 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
             ->check(CLI::ExistingFile);
     cli.add_option("--events", o.events, "Write scene loads, clicks, sounds and preference writes as JSON lines");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG (needs a window or xvfb-run)");
+    cli.add_option("--ads", o.ads,
+                   "Rewarded videos of the ad simulator: fill (always ready), none (never), slow (ready a few "
+                   "seconds after each request)")
+        ->check(CLI::IsMember({"fill", "none", "slow"}));
+    std::string now;
+    cli.add_option("--now", now,
+                   "Fix the wall clock (daily bonus, analytics times) at this ISO-8601 moment, such as "
+                   "2024-05-02T10:00 (local) or 2024-05-02T08:00Z; game time is not affected")
+        ->check([](const std::string& text) {
+            return WallClock::ParseIso8601(text) ? std::string() : "not an ISO-8601 date-time: " + text;
+        });
     cli.add_flag("--autopilot", o.autopilot, "Fly with the autopilot");
     auto* demo =
         cli.add_flag("--demo", o.demo, "Headless demo flight of about 30 simulated seconds that prints what happens");
@@ -35,6 +48,7 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
         return code == 0 ? 0 : 2;
     }
     o.sceneGiven = scene->count() > 0;
+    if (!now.empty()) o.now = WallClock::ParseIso8601(now);
     if (o.demo) o.headless = true;
     return std::nullopt;
 }

@@ -17,6 +17,8 @@ public:
     std::string script;             // scenario file
     std::string events;             // JSON lines file
     std::string screenshot;         // PNG of the last frame
+    std::string ads = "fill";       // fill, none or slow: rewarded videos always, never, or a few s after asking
+    std::optional<int64_t> now;     // --now: the wall clock fixed at this UTC moment (DateTimeText ticks)
     bool autopilot = false;
     bool demo = false;
     bool sceneGiven = false;  // --scene was on the command line

@@ -10,7 +10,9 @@
 #include "app/scenario/RunMonitor.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -25,6 +27,7 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/LocalServices.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +39,10 @@ GameApp::~GameApp() {
     if (engaged_) autopilot_->Disengage();
     autopilot_.reset();
     runtime_.reset();
+    if (started_) {
+        LocalServices::Uninstall();
+        Application::SetQuitHandler({});
+    }
     sdlInput_.reset();
     const bool hadWindow = window_ != nullptr;
     window_.reset();
@@ -62,6 +69,7 @@ bool GameApp::Start(std::string& error) {
                          : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::InitState(seed_);
 
+    InstallServices();
     return InstallScenes(error);
 }
 
@@ -79,6 +87,8 @@ bool GameApp::OpenWindow(std::string& error) {
     sdlInput_->OpenControllers();
     UpdateScreenSize();
     Screen::fullScreen(window_->fullscreen());
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) Screen::dpi(dpi);
     return true;
 }
 
@@ -94,6 +104,14 @@ void GameApp::AddSystems() {
     auto monitor = std::make_unique<RunMonitor>(events_);
     monitor_ = monitor.get();
     rt.AddSystem(std::move(monitor));
+    // Scripted and headless runs never start a browser; they say where it would have gone.
+    if (!window_ || config_.manualClock)
+        UrlOpener::SetHandler([](const std::string& url) {
+            Debug::Log("address not opened in a scripted run: " + url);
+            return true;
+        });
+    else
+        UrlOpener::SetHandler({});
 
     if (!window_) {
         Screen::Reset();
@@ -107,6 +125,11 @@ void GameApp::AddSystems() {
     else
         Debug::LogError("the OpenGL renderer failed (" + why + "); the window stays blank");
     OpenAudioDevice();
+}
+
+void GameApp::InstallServices() {
+    LocalServices::Install(config_.ads, config_.dataDir);
+    Application::SetQuitHandler([this] { RequestQuit(); });
 }
 
 void GameApp::OpenAudioDevice() {

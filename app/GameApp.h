@@ -16,6 +16,7 @@
 #include "app/scenario/EventLog.h"
 #include "app/PausableClock.h"
 #include "engine/render/WindowOptions.h"
+#include "game/services/AdFill.h"
 
 class Runtime;
 class RunMonitor;
@@ -35,6 +36,7 @@ public:
         std::optional<uint32_t> seed;        // none: from the clock
         WindowOptions windowOptions;
         std::string eventsFile;       // empty: no JSON lines file
+        AdFill ads = AdFill::Fill;    // how the ad simulator fills rewarded videos
         std::ostream* out = nullptr;  // messages for people; null: standard output
     };
 
@@ -83,6 +85,7 @@ private:
     void AddSystems();
     void OpenAudioDevice();
     void OpenPrefs();
+    void InstallServices();
     bool InstallScenes(std::string& error);
     void PumpEvents();
     void UpdateScreenSize();

@@ -23,6 +23,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/progress/WallClock.h"
 
 namespace {
 // The runner's finger: a touch, so it never fights the window's mouse (finger 0).
@@ -130,6 +131,9 @@ Outcome ScenarioRunner::Perform(const ScenarioCommand& cmd) {
             return Screenshot(cmd.path);
         case V::Autopilot:
             app_.EngageAutopilot(cmd.on);
+            return {};
+        case V::AdvanceClock:
+            WallClock::AdvanceHours(cmd.hours);
             return {};
     }
     return Fail("unhandled command");

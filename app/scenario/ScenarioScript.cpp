@@ -281,9 +281,16 @@ bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std
         cmd.on = args[0] == "on";
         return true;
     }
+    if (verb == "advance-clock") {
+        cmd.verb = V::AdvanceClock;
+        if (!argCount(1, "advance-clock HOURS")) return false;
+        if (!Number(args[0], cmd.hours) || std::abs(cmd.hours) > kMaxClockHours)
+            return error = "advance-clock needs hours from -87672 to 87672, got '" + args[0] + "'", false;
+        return true;
+    }
     error = "unknown command '" + verb +
             "' (wait, frames, click, drag, release, tilt, key, until, expect, set-pref, delete-pref, load-scene, "
-            "screenshot, autopilot)";
+            "screenshot, autopilot, advance-clock)";
     return false;
 }
 

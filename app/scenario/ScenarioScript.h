@@ -21,6 +21,9 @@
 //   load-scene N               replaces the loaded scenes by build index N, now
 //   screenshot FILE.png        the last frame rendered (skipped, with a warning, headless)
 //   autopilot on|off
+//   advance-clock HOURS        moves the wall clock (daily bonus, analytics times) on by
+//                              HOURS (back when negative), fixing it first if it runs free;
+//                              no frame runs and game time stays where it is
 //
 // Conditions:
 //   active PATH | inactive PATH          active in the hierarchy or not
@@ -59,4 +62,6 @@ public:
     static constexpr double kDefaultTimeout = 30.0;
     // The longest wait or timeout: a simulated day.
     static constexpr double kMaxSeconds = 86400.0;
+    // The furthest one advance-clock moves the wall clock, either way: ten years.
+    static constexpr double kMaxClockHours = 24.0 * 3653;
 };

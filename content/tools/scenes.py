@@ -1,5 +1,5 @@
-"""The two scenes: 0 the main menu, 1 the gameplay scene with every level and
-aeroplane, and the sound manager both carry."""
+"""The gameplay scene (build index 1) with every level and aeroplane, and the
+sound manager both scenes carry; the main menu is menu.py."""
 
 from layout import obj, comp, inst, override, mesh, audio, rnd
 import aircraft
@@ -350,65 +350,4 @@ def gameplay():
         camera_rig(),
         gameplay_canvas(),
         game_handler(),
-    ]}
-
-
-# ------------------------------------------------------------------ main menu
-
-PLANE_COLOURS = [p["body"] for p in aircraft.PLANES]
-
-
-def main_menu():
-    menu = "Menu"
-    level_buttons = [
-        button(str(i + 1), [binding(menu, "MenuStart", "SelectLevel", i)], CENTER, (-375 + i * 150, 0), (120, 110),
-               BLUE, 48)
-        for i in range(len(levels.OBJECTIVES))
-    ]
-    plane_buttons = [
-        button(p["name"], [binding(menu, "MenuStart", "SelectPlane", i)], CENTER, (-520 + i * 260, 0), (240, 100),
-               p["body"] if p["body"] != "#f4f4f0" else "#c9ccd2", 36)
-        for i, p in enumerate(aircraft.PLANES)
-    ]
-    # Dark labels on the light aeroplane colours.
-    for b, p in zip(plane_buttons, aircraft.PLANES):
-        if p["name"] in ("Sparrow", "Gull"):
-            b["children"][0]["components"][1]["color"] = INK
-    ui_root = canvas("Canvas", [
-        panel("TitleBand", TOP, (0, -30), (1000, 220), [0.05, 0.1, 0.22, 0.55], raycast=False, children=[
-            text("Title", "Propwash", CENTER, (0, 22), (960, 160), 140),
-            text("Subtitle", "fly the valley, one ring at a time", CENTER, (0, -72), (960, 56), 36,
-                 [0.85, 0.92, 1, 1], bold=False),
-        ]),
-        panel("Choices", BOTTOM, (0, 250), (1400, 372), [0.05, 0.1, 0.22, 0.6], raycast=False, children=[
-            text("LevelsLabel", "Level", TOP, (0, -10), (600, 50), 34, [0.85, 0.92, 1, 1]),
-            group("Levels", TOP, (0, -64), (1300, 110), children=level_buttons),
-            text("PlanesLabel", "Aeroplane", TOP, (0, -194), (600, 50), 34, [0.85, 0.92, 1, 1]),
-            group("Planes", TOP, (0, -252), (1360, 100), children=plane_buttons),
-        ]),
-        text("Selection", "", BOTTOM, (0, 196), (1000, 48), 34, [1, 1, 1, 0.95], bold=False),
-        button("FLY", [binding(menu, "MenuStart", "Fly")], BOTTOM, (0, 36), (420, 140), GREEN, 72),
-    ])
-    runway_z = world.RUNWAY[1]
-    return {"objects": [
-        inst("prefabs/SoundManager.json", name="SoundManager"),
-        obj(menu, components=[comp("MenuStart", levelCount=len(levels.OBJECTIVES), planeCount=len(aircraft.PLANES),
-                                   selectionText="Canvas/Selection",
-                                   planeNames=[p["name"] for p in aircraft.PLANES])]),
-        world.sky(),
-        world.sun(),
-        inst("prefabs/World.json", name="World"),
-        # The trainer waits on the runway while the camera circles it.
-        inst(aircraft.PLANES[0]["file"], name="ParkedPlane", pos=(0, 2.05, runway_z + 120), rot=(0, 200, 0), overrides=[
-            override("AudioSource", "playOnAwake", False),
-            override("AeroplaneUserControl2Axis", "enabled", False),
-        ]),
-        obj("CameraPivot", pos=(0, 2, runway_z + 120), components=[comp("Spinner", degreesPerSecond=[0, 5, 0])],
-            children=[
-                obj("MenuCamera", tag="MainCamera", pos=(0, 4, -26), rot=(17, 0, 0), components=[
-                    comp("Camera", fieldOfView=55, nearClipPlane=0.5, farClipPlane=3600),
-                    comp("AudioListener"),
-                ]),
-            ]),
-        ui_root,
     ]}

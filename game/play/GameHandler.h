@@ -109,6 +109,21 @@ public:
     LevelHandler* CurrentLevel() const;
     GameObject* CurrentPlane() const;
 
+    // A watched double-reward video: the reward this completion paid is paid
+    // again and saved at once, and the dialog's coins count up to twice it.
+    // Once per completion; false (nothing paid) before the reward or after the first time.
+    bool PayDoubleReward();
+    static constexpr float kDoubleRewardCountSeconds = 1.0f;  // real time
+
+    // The completion sequence has begun in this attempt: from then on nothing fails the level.
+    bool CompletionStarted() const { return completionStarted_; }
+    // The final failure has been shown: from then on nothing completes the level.
+    bool LevelIsFailed() const { return failed_; }
+    // Kill volumes ask this before failing the level: true for the first entry
+    // of that aeroplane in the current physics step, false for the others, so
+    // several of its colliders entering at once count as one failure.
+    bool FirstKillVolumeEntryThisStep(GameObject& aeroplane);
+
 private:
     Routine LoadingScreenDelayed();
     Routine CoinsAnimator(int32_t coinsAmount);
@@ -118,4 +133,9 @@ private:
     Routine DelayedDrop();
 
     bool rewardPaid_ = false;  // this attempt's reward and unlocks are saved; a second completion pays nothing
+    bool doubleRewardPaid_ = false;
+    bool completionStarted_ = false;
+    bool failed_ = false;                 // FailTheLevel has run
+    Ref<GameObject> killEntryAeroplane_;  // whose kill-volume entry was counted last, and in which step
+    float killEntryStep_ = -1;            // Time::fixedTime() of that step
 };

@@ -1,8 +1,9 @@
 // The completion flow of the level controller: the celebration, the reward
 // and the unlocks, the level-complete dialog with its counters, and the way
-// out of it. Every wait counts real time and every counter tween runs on
+// out of it. A level that has failed for good does not complete. Every wait counts real time and every counter tween runs on
 // unscaled time, since the sequence slows the game down itself.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -63,11 +64,11 @@ void UnlockNextLevel(int32_t levelNo) {
     if (levelNo == 4) PlayerPrefs::SetInt(PrefKeys::ChapterUnlockEffect, 1);
 }
 
-// From 0 to `end` in real time, each value written in decimal into the text.
-void CountUp(const Ref<Text>& text, int32_t end, float duration, float delay) {
+// From `start` (0 unless given) to `end` in real time, each value written in decimal into the text.
+void CountUp(const Ref<Text>& text, int32_t end, float duration, float delay, int32_t start = 0) {
     Text* target = text.get();
     if (!target) return;
-    Tweens::To([] { return int32_t{0}; },
+    Tweens::To([start] { return start; },
                [text](int32_t value) {
                    if (Text* t = text.get()) t->text = std::to_string(value);
                },
@@ -96,6 +97,9 @@ Routine GameHandler::Delay_LevCompHandler() {
     // The routine may belong to another object (a ring): after each wait the
     // controller itself is looked up again before it is touched.
     const Ref<GameHandler> self = this;
+    // After the final failure a ring, a gate or a touchdown completes nothing.
+    if (failed_) co_return;
+    completionStarted_ = true;
 
     for (const Ref<GameObject>& widget : joystickController) SetActive(widget, false);
     if (auto* fanfare = GetComponent<AudioSource>()) fanfare->Play();
@@ -148,6 +152,16 @@ Routine GameHandler::Delay_LevCompHandler() {
 }
 
 void GameHandler::LevelCompleteHandler() { StartCoroutine(Delay_LevCompHandler()); }
+
+bool GameHandler::PayDoubleReward() {
+    if (!rewardPaid_ || doubleRewardPaid_) return false;
+    doubleRewardPaid_ = true;
+    SavedCounter::Add(MyGameConstants::Coins, CoinsCounter);
+    const int64_t doubled = std::clamp<int64_t>(int64_t{2} * CoinsCounter, std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max());
+    CountUp(Coins, static_cast<int32_t>(doubled), kDoubleRewardCountSeconds, 0, CoinsCounter);
+    return true;
+}
 
 void GameHandler::AddCoinsAnimation(int32_t coinsAmount) { StartCoroutine(CoinsAnimator(coinsAmount)); }
 

@@ -13,6 +13,7 @@
 #include "game/controls/ControllerLog.h"
 #include "game/controls/TiltInput.h"
 #include "tests/play/PanelsScene.h"
+#include "tests/support/RecordingAnalytics.h"
 
 namespace play_test {
 namespace {
@@ -164,13 +165,11 @@ TEST_F(ControlSchemes, CalibrationRequestsAreOneShotAndWaitForATiltInputOfTheirA
 TEST_F(ControlSchemes, TheChoiceIsReportedToAnalytics) {
     Load();
     auto* log = gh->gameObject->AddComponent<ControllerLog>();
-    std::vector<std::string> infos;
-    Debug::SetSink([&](LogLevel, std::string_view m) { infos.emplace_back(m); });
+    RecordingAnalytics analytics;
     log->JoystickLog();
     log->TiltLog();
-    Debug::SetSink({});
-    EXPECT_EQ(infos, (std::vector<std::string>{"Analytics: UserSelectedController_Joystick",
-                                               "Analytics: UserSelectedController_Tilt"}));
+    EXPECT_EQ(analytics.events(),
+              (std::vector<std::string>{"UserSelectedController_Joystick", "UserSelectedController_Tilt"}));
 }
 
 }  // namespace

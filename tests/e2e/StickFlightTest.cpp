@@ -52,7 +52,8 @@ protected:
 
 TEST_F(StickFlight, StickRightBanksAndTurnsRightAndStickBackClimbs) {
     // Released at rest the aeroplane first gathers speed, wings level.
-    Run("wait 4.5\nclick ObjDialoguebg/Panel/OK\nwait 8\n");
+    // The stick was chosen at an earlier flight: no choice window.
+    Run("set-pref int ControllerType 1\nwait 4.5\nclick ObjDialoguebg/Panel/OK\nwait 8\n");
     const float heading = Heading();
     const float height = Plane()->position().y;
 

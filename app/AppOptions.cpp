@@ -3,6 +3,22 @@
 #include <CLI/CLI.hpp>
 
 #include "game/progress/WallClock.h"
+#include "app/scenario/ScenarioScript.h"
+
+namespace {
+// From 0 to `max`, converted as the option converts it. CLI::Range would let
+// nan through: every comparison with nan is false.
+template <class T>
+CLI::Validator UpTo(T max, const std::string& what) {
+    return CLI::Validator(
+        [max, what](std::string& text) -> std::string {
+            T value{};
+            if (CLI::detail::lexical_cast(text, value) && value >= 0 && value <= max) return {};
+            return "a " + what + " from 0 to " + CLI::detail::to_string(max) + " (a simulated day), got '" + text + "'";
+        },
+        "0.." + CLI::detail::to_string(max));
+}
+}  // namespace
 
 std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptions& o) {
     CLI::App cli{
@@ -14,10 +30,11 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
     cli.add_option("--data-dir", o.dataDir, "Folder of the saved preferences (default: the per-user data folder)");
     cli.add_option("--content", o.contentDir, "Game content folder with build.json (default: the built-in content)");
     auto* scene = cli.add_option("--scene", o.scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
-    auto* frames = cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", o.frames, "Stop after this many frames")
+                       ->check(UpTo<int64_t>(ScenarioScript::kMaxFrames, "count"));
     auto* seconds =
         cli.add_option("--seconds", o.seconds, "Stop after this many simulated seconds (real seconds in a window)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(UpTo(ScenarioScript::kMaxSeconds, "number"));
     frames->excludes(seconds);
     cli.add_option("--seed", o.seed, "Seed of the game's random numbers (default: from the clock)");
     auto* script =

@@ -11,8 +11,9 @@ public:
     std::string dataDir;            // empty: the platform's per-user folder
     std::string contentDir;         // empty: the compiled-in content folder
     int scene = 0;                  // build index to start in
-    std::optional<int64_t> frames;  // stop after this many frames
-    std::optional<double> seconds;  // stop after this much simulated (or, in a window, real) time
+    std::optional<int64_t> frames;  // stop after this many frames; at most ScenarioScript::kMaxFrames
+    std::optional<double> seconds;  // stop after this much simulated (or, in a window, real) time; at most
+                                    // ScenarioScript::kMaxSeconds
     std::optional<uint32_t> seed;   // none: from the clock
     std::string script;             // scenario file
     std::string events;             // JSON lines file

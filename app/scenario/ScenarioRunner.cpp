@@ -35,6 +35,9 @@ using Check = ScenarioRunner::Check;
 Outcome Fail(std::string message) { return {false, std::move(message)}; }
 
 long long FramesFor(double seconds) { return std::llround(seconds / GameApp::kFrameSeconds); }
+static_assert(static_cast<long long>(ScenarioScript::kMaxSeconds / GameApp::kFrameSeconds + 0.5) ==
+                  ScenarioScript::kMaxFrames,
+              "the longest frames command lasts as long as the longest wait");
 
 std::string Seconds(double s) {
     char buf[32];

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -182,8 +183,10 @@ bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std
     if (verb == "frames") {
         cmd.verb = V::Frames;
         if (!argCount(1, "frames N")) return false;
-        if (!Integer(args[0], cmd.count) || cmd.count < 0)
-            return error = "frames needs a count >= 0, got '" + args[0] + "'", false;
+        if (!Integer(args[0], cmd.count) || cmd.count < 0 || cmd.count > ScenarioScript::kMaxFrames)
+            return error = "frames needs a count from 0 to " + std::to_string(ScenarioScript::kMaxFrames) + ", got '" +
+                           args[0] + "'",
+                   false;
         return true;
     }
     if (verb == "click") {
@@ -316,12 +319,33 @@ bool ScenarioScript::Parse(const std::string& text, const std::string& file, Sce
 }
 
 bool ScenarioScript::Load(const std::string& path, ScenarioScript& out, std::string& error) {
+    const std::string tooLong = ": longer than a script can be (" + std::to_string(kMaxBytes >> 20) + " MiB)";
+    // Checked before opening: opening a pipe waits for a writer, and a device
+    // such as /dev/zero never ends.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = path + ": not a regular file; a script is a text file, not a device, pipe or folder";
+        return false;
+    }
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) > kMaxBytes) {
+        error = path + tooLong;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot read the script file";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, out, error);
+    // Bounded as it is read too: the file may grow after the check.
+    std::string text;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxBytes) {
+            error = path + tooLong;
+            return false;
+        }
+    }
+    return Parse(text, path, out, error);
 }

@@ -41,6 +41,7 @@
 // object alone ends with ("OK" or "ObjDialoguebg/OK"). Values may be put in
 // double quotes to keep blanks at their ends or a " #".
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,12 @@ public:
 
     // The default for `until` without a timeout.
     static constexpr double kDefaultTimeout = 30.0;
-    // The longest wait or timeout: a simulated day.
+    // The longest wait or timeout: a simulated day. The command line's
+    // --seconds and --frames stop at the same day.
     static constexpr double kMaxSeconds = 86400.0;
     // The furthest one advance-clock moves the wall clock, either way: ten years.
     static constexpr double kMaxClockHours = 24.0 * 3653;
+    static constexpr int kMaxFrames = 86400 * 60;  // a simulated day of frames
+    // A script is a short text file; a longer file, a device or a pipe is not one.
+    static constexpr std::uintmax_t kMaxBytes = 4u << 20;  // 4 MiB
 };

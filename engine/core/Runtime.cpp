@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <unordered_map>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -350,16 +351,27 @@ void Runtime::RunDestroyHooks(ObjectHandle h) {
 }
 
 void Runtime::FreeObjects(const std::vector<ObjectHandle>& nodes) {
-    std::vector<std::unique_ptr<GameObject>> doomed;
-    doomed.reserve(nodes.size());
+    // One pass over each scene's list, not one search per object: a subtree
+    // of thousands of objects would make freeing it quadratic.
+    std::unordered_map<const GameObject*, std::size_t> slot;  // its place in `nodes`
+    std::vector<Scene*> scenes;
     for (ObjectHandle h : nodes) {
         GameObject* g = LiveObject(h);
         if (!g || !g->scene_) continue;
-        auto& objs = g->scene_->objects_;
-        auto it = std::find_if(objs.begin(), objs.end(), [g](const auto& p) { return p.get() == g; });
-        if (it == objs.end()) continue;
-        doomed.push_back(std::move(*it));
-        objs.erase(it);
+        slot.emplace(g, slot.size());
+        if (std::find(scenes.begin(), scenes.end(), g->scene_) == scenes.end()) scenes.push_back(g->scene_);
+    }
+    std::vector<std::unique_ptr<GameObject>> doomed(slot.size());
+    for (Scene* scene : scenes) {
+        auto& objs = scene->objects_;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < objs.size(); ++i) {
+            if (auto it = slot.find(objs[i].get()); it != slot.end())
+                doomed[it->second] = std::move(objs[i]);
+            else if (kept++ != i)
+                objs[kept - 1] = std::move(objs[i]);
+        }
+        objs.resize(kept);
     }
     // Children before parents, and only once every list is consistent again.
     while (!doomed.empty()) doomed.pop_back();

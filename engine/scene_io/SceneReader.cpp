@@ -47,6 +47,30 @@ std::string KeyList(std::initializer_list<const char*> keys) {
 
 SceneReader::SceneReader(SceneLibrary& library) : library_(library) {}
 
+SceneReader::Where SceneReader::On(Scope& scope, GameObject* object, std::string component, std::string field) {
+    Where w;
+    w.scope = &scope;
+    w.object = object;
+    w.component = std::move(component);
+    w.field = std::move(field);
+    return w;
+}
+
+SceneReader::Where SceneReader::OnEntry(Scope& scope, Transform* parent, std::size_t index, std::string name) {
+    Where w;
+    w.scope = &scope;
+    w.entry = true;
+    w.parent = parent;
+    w.index = index;
+    w.name = std::move(name);
+    return w;
+}
+
+std::string SceneReader::ObjectLabel(const Where& where) {
+    if (where.object) return where.object->Path();
+    return where.entry ? ChildLabel(where.parent, where.index, where.name) : std::string();
+}
+
 SceneReader::Scope& SceneReader::NewScope(const std::string& path, bool prefab, std::vector<std::string> chain) {
     Scope& s = scopes_.emplace_back();
     s.path = path;
@@ -63,7 +87,7 @@ bool SceneReader::ReadScene(const std::string& path, Scene& into) {
     topPath_ = path;
     scene_ = &into;
     Scope& top = NewScope(path, false, {});
-    where_ = {&top, "", "", ""};
+    where_.scope = &top;
     Runtime* rt = Runtime::TryCurrent();
     if (!rt || !rt->activationSuspended() || &rt->activeScene() != &into) {
         Fail("a scene file loads only through the runtime's scene loading (Runtime::LoadSceneNow)");
@@ -100,7 +124,7 @@ GameObject* SceneReader::ReadPrefab(const std::string& path, Transform* parent) 
     topPath_ = path;
     runtime_ = true;
     Scope& scope = NewScope(path, true, {path});
-    where_ = {&scope, "", "", ""};
+    where_.scope = &scope;
     std::string error;
     const Json* doc = library_.Prefab(path, error);
     if (!doc) {
@@ -123,7 +147,7 @@ void SceneReader::Fail(const std::string& message) {
     if (failed_) return;
     failed_ = true;
     std::string where;
-    if (!where_.object.empty()) where += "object '" + where_.object + "'";
+    if (const std::string object = ObjectLabel(where_); !object.empty()) where += "object '" + object + "'";
     if (!where_.component.empty()) where += (where.empty() ? "" : ", ") + std::string("component '") + where_.component + "'";
     if (!where_.field.empty()) where += (where.empty() ? "" : ", ") + std::string("field '") + where_.field + "'";
     error_ = (where_.scope ? where_.scope->label : library_.Label(topPath_)) + ": " + (where.empty() ? "" : where + ": ") +
@@ -148,7 +172,7 @@ bool SceneReader::ResolveReferences() {
     return true;
 }
 
-GameObject* SceneReader::Resolve(const Json& value, const Scope& scope, std::string& error) const {
+GameObject* SceneReader::Resolve(const Json& value, const Scope& scope, std::string& error) {
     if (!value.is_string() && !value.is_number_integer()) {
         error = "expected a reference: a path, \"#id\" or null";
         return nullptr;
@@ -171,7 +195,7 @@ GameObject* SceneReader::Resolve(const Json& value, const Scope& scope, std::str
         }
         std::string path = NormalizeObjectPath(text);
         if (path.empty()) return scope.root;
-        if (Transform* t = scope.root->transform->Find(path)) return t->gameObject;
+        if (Transform* t = FindBelow(scope.root->transform, path)) return t->gameObject;
         error = "no object '" + text + "' below the prefab root";
         return nullptr;
     }
@@ -179,15 +203,34 @@ GameObject* SceneReader::Resolve(const Json& value, const Scope& scope, std::str
         error = "'" + text + "' is relative to a prefab root; a scene file names objects from its roots";
         return nullptr;
     }
+    if (rootsByName_.empty())
+        for (GameObject* root : scene_->rootObjects()) rootsByName_[root->name].push_back(root);
     const std::size_t slash = text.find('/');
-    const std::string first = text.substr(0, slash);
-    for (GameObject* root : scene_->rootObjects()) {
-        if (root->name != first) continue;
-        if (slash == std::string::npos) return root;
-        if (Transform* t = root->transform->Find(text.substr(slash + 1))) return t->gameObject;
+    if (auto it = rootsByName_.find(text.substr(0, slash)); it != rootsByName_.end()) {
+        if (slash == std::string::npos) return it->second.front();
+        const std::string below = text.substr(slash + 1);
+        for (GameObject* root : it->second)
+            if (Transform* t = FindBelow(root->transform, below)) return t->gameObject;
     }
     error = "no object '" + text + "'";
     return nullptr;
+}
+
+// As Transform::Find: the first child of each name, part by part.
+Transform* SceneReader::FindBelow(Transform* from, const std::string& path) {
+    Transform* t = from;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        auto [index, made] = childrenByName_.try_emplace(t);
+        if (made)
+            for (Transform* child : t->children()) index->second.try_emplace(child->gameObject->name, child);
+        auto it = index->second.find(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (it == index->second.end()) return nullptr;
+        t = it->second;
+        if (slash == std::string::npos) return t;
+        start = slash + 1;
+    }
 }
 
 // ------------------------------------------------------------------ objects
@@ -206,12 +249,16 @@ bool SceneReader::CheckKeys(const Json& j, std::initializer_list<const char*> al
 GameObject* SceneReader::BuildEntry(const Json& j, Transform* parent, Scope& scope, const Overrides& overrides,
                                     const std::string& parentRel, bool scopeRoot, std::size_t index,
                                     const std::vector<Placement>& placements) {
-    where_ = {&scope, ChildLabel(parent, index), "", ""};
+    where_ = OnEntry(scope, parent, index);
     if (!j.is_object()) {
         Fail("expected an object {\"name\": ...}");
         return nullptr;
     }
-    where_.object = ChildLabel(parent, index, InstanceName(j, 0));
+    where_.name = InstanceName(j, 0);
+    if (depth_ >= kMaxDepth) {
+        Fail("objects nest deeper than the limit of " + std::to_string(kMaxDepth) + " levels");
+        return nullptr;
+    }
     if (j.contains("prefab")) return BuildInstance(j, parent, scope, overrides, parentRel, scopeRoot, index, placements);
     return BuildObject(j, parent, scope, overrides, parentRel, scopeRoot, index, placements);
 }
@@ -248,6 +295,12 @@ GameObject* SceneReader::BuildObject(const Json& j, Transform* parent, Scope& sc
         where_.scope = p.scope;
         if (!ReadName(*p.json, name)) return nullptr;
     }
+    if (objectCount_ == kMaxObjects) {
+        where_ = OnEntry(scope, parent, index, name);
+        Fail("more objects than the limit of " + std::to_string(kMaxObjects) + " in one load");
+        return nullptr;
+    }
+    ++objectCount_;
 
     GameObject* go = GameObject::Create(name, parent);
     if (runtime_ && !top_) {
@@ -257,7 +310,8 @@ GameObject* SceneReader::BuildObject(const Json& j, Transform* parent, Scope& sc
     if (scope.prefab && !scope.root) scope.root = go;
     for (const Placement& p : placements)
         if (p.scope->prefab && !p.scope->root) p.scope->root = go;
-    const std::string rel = scopeRoot ? std::string() : Join(parentRel, name);
+    // Paths below the instance are only needed to match overrides.
+    const std::string rel = scopeRoot || overrides.empty() ? std::string() : Join(parentRel, name);
 
     ReadHeader(j, go, scope);
     for (const Placement& p : placements)
@@ -274,7 +328,7 @@ GameObject* SceneReader::BuildObject(const Json& j, Transform* parent, Scope& sc
     }
 
     if (j.contains("components")) {
-        where_ = {&scope, go->Path(), "", "components"};
+        where_ = On(scope, go, "", "components");
         const Json& list = j["components"];
         if (!list.is_array()) {
             Fail("expected an array of components");
@@ -292,7 +346,7 @@ GameObject* SceneReader::BuildObject(const Json& j, Transform* parent, Scope& sc
         if (!owner.contains("children")) return;
         const Json& list = owner["children"];
         if (!list.is_array()) {
-            where_ = {&s, go->Path(), "", "children"};
+            where_ = On(s, go, "", "children");
             Fail("expected an array of objects");
             return;
         }
@@ -301,14 +355,16 @@ GameObject* SceneReader::BuildObject(const Json& j, Transform* parent, Scope& sc
             if (failed_) return;
         }
     };
+    ++depth_;
     buildChildren(j, scope, overrides, rel);
     for (const Placement& p : placements)
         if (!failed_) buildChildren(*p.json, *p.scope, *p.overrides, p.rel);
+    --depth_;
     return failed_ ? nullptr : go;
 }
 
 void SceneReader::ReadHeader(const Json& j, GameObject* go, Scope& scope) {
-    where_ = {&scope, go->Path(), "", ""};
+    where_ = On(scope, go);
     if (j.contains("tag")) {
         where_.field = "tag";
         if (!j["tag"].is_string() || j["tag"].get<std::string>().empty()) return Fail("expected a non-empty string");
@@ -361,7 +417,7 @@ void SceneReader::ReadTransform(const Json& j, Transform* t) {
 
 void SceneReader::BuildComponent(const Json& c, GameObject* go, Scope& scope, const Overrides& overrides,
                                  const std::string& rel, std::vector<std::string>& seenTypes) {
-    where_ = {&scope, go->Path(), "", "type"};
+    where_ = On(scope, go, "", "type");
     if (!c.is_object()) return Fail("expected a component {\"type\": \"Name\", ...}");
     if (!c.contains("type") || !c["type"].is_string()) return Fail("a component needs a \"type\" string");
     const std::string name = c["type"].get<std::string>();
@@ -393,7 +449,7 @@ void SceneReader::BuildComponent(const Json& c, GameObject* go, Scope& scope, co
         if (const Override* o = strongest(it.key())) {
             ApplyOverride(*o, component, *type, go);
         } else {
-            where_ = {&scope, go->Path(), name, it.key()};
+            where_ = On(scope, go, name, it.key());
             SetField(component, *type, it.key(), it.value(), scope);
         }
     }
@@ -424,7 +480,7 @@ void SceneReader::SetField(Component* c, const ComponentType& type, const std::s
 }
 
 void SceneReader::ApplyOverride(const Override& o, Component* c, const ComponentType& type, GameObject* go) {
-    where_ = {o.scope, go->Path(), type.name, o.field};
+    where_ = On(*o.scope, go, type.name, o.field);
     SetField(c, type, o.field, *o.value, *o.scope);
 }
 
@@ -447,6 +503,12 @@ GameObject* SceneReader::BuildInstance(const Json& j, Transform* parent, Scope& 
         Fail("prefab cycle: " + cycle + path);
         return nullptr;
     }
+    if (scope.chain.size() >= static_cast<std::size_t>(kMaxPrefabChain)) {
+        std::string chain;
+        for (const std::string& p : scope.chain) chain += p + " -> ";
+        Fail("prefabs nest deeper than the limit of " + std::to_string(kMaxPrefabChain) + " files: " + chain + path);
+        return nullptr;
+    }
     std::string error;
     const Json* doc = library_.Prefab(path, error);
     if (!doc) {
@@ -455,12 +517,13 @@ GameObject* SceneReader::BuildInstance(const Json& j, Transform* parent, Scope& 
     }
 
     const std::string name = InstanceName(j, 0);
-    const std::string rel = scopeRoot ? std::string() : Join(parentRel, name);
-    const std::string label = ChildLabel(parent, index, name);
+    const std::string rel = scopeRoot || overrides.empty() ? std::string() : Join(parentRel, name);
     Overrides inner;
     if (j.contains("overrides")) {
-        where_ = {&scope, label, "", "overrides"};
-        if (!ParseOverrides(j["overrides"], scope, label, inner)) return nullptr;
+        Where at = OnEntry(scope, parent, index, name);
+        at.field = "overrides";
+        where_ = at;
+        if (!ParseOverrides(j["overrides"], at, inner)) return nullptr;
     }
     const Overrides own = inner;
     // Overrides from the files around this one win over the instance's own.
@@ -490,21 +553,23 @@ GameObject* SceneReader::BuildInstance(const Json& j, Transform* parent, Scope& 
 std::string SceneReader::InstanceName(const Json& j, int depth) {
     if (j.contains("name") && j["name"].is_string()) return j["name"].get<std::string>();
     std::string path, error;
-    if (depth > 16 || !j.contains("prefab") || !j["prefab"].is_string() ||
+    if (depth > kMaxPrefabChain || !j.contains("prefab") || !j["prefab"].is_string() ||
         !SceneLibrary::NormalizePath(j["prefab"].get<std::string>(), path))
         return {};
     const Json* doc = library_.Prefab(path, error);
     return doc && doc->is_object() ? InstanceName(*doc, depth + 1) : std::string();
 }
 
-bool SceneReader::ParseOverrides(const Json& list, Scope& scope, const std::string& instanceLabel, Overrides& out) {
+bool SceneReader::ParseOverrides(const Json& list, const Where& instance, Overrides& out) {
+    Scope& scope = *instance.scope;
     if (!list.is_array()) {
         Fail("expected an array of {\"path\", \"type\", \"field\", \"value\"}");
         return false;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& o = list[i];
-        where_ = {&scope, instanceLabel, "", "overrides[" + std::to_string(i) + "]"};
+        where_ = instance;
+        where_.field = "overrides[" + std::to_string(i) + "]";
         if (!o.is_object()) {
             Fail("expected {\"path\", \"type\", \"field\", \"value\"}");
             return false;
@@ -550,7 +615,7 @@ void SceneReader::CheckOverridesUsed(const Overrides& own, Scope& scope, GameObj
                                      const std::string& prefab) {
     for (const Override* o : own) {
         if (used_[o->origin]) continue;
-        where_ = {&scope, instance->Path(), o->type, o->field};
+        where_ = On(scope, instance, o->type, o->field);
         Transform* t = o->path.empty() ? instance->transform : instance->transform->Find(o->path);
         if (!t) return Fail("override path '" + o->path + "': no such object in " + prefab);
         return Fail("override path '" + o->path + "': object '" + t->gameObject->Path() + "' has no component '" +

@@ -8,7 +8,12 @@
 // scene's roots in a scene file, from the instance root in a prefab file.
 // Prefab overrides are merged before the field is read, so every field of a
 // component is read exactly once.
+//
+// A load is bounded: past kMaxDepth, kMaxPrefabChain or kMaxObjects it fails
+// like any other content error. The reader recurses once per level of nesting
+// and once per prefab inside a prefab, so the limits also bound its stack.
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -23,6 +28,12 @@ class Transform;
 
 class SceneReader : public FieldReader {
 public:
+    // The shipped content nests objects 6 deep, prefabs 2 deep, and its
+    // largest scene has about 1,200 objects.
+    static constexpr int kMaxDepth = 128;              // levels of objects, counted through prefab instances
+    static constexpr int kMaxPrefabChain = 16;         // prefab files inside one another
+    static constexpr std::size_t kMaxObjects = 100000; // objects one load builds
+
     explicit SceneReader(SceneLibrary& library);
 
     // Fills `into`, which must be the active scene, with activation suspended.
@@ -66,9 +77,15 @@ private:
         const Overrides* overrides = nullptr;  // those of the file around the instance
         std::string rel;                       // the instance's path in that file
     };
+    // What a message points at. The object's path is spelled out only for a
+    // message: spelling it for every object made a load quadratic in the depth.
     struct Where {
         Scope* scope = nullptr;
-        std::string object;
+        GameObject* object = nullptr;  // once built
+        bool entry = false;            // before that: the entry `index` below `parent` (a root when null)
+        Transform* parent = nullptr;
+        std::size_t index = 0;
+        std::string name;  // the entry's name, empty when it has none
         std::string component;
         std::string field;
     };
@@ -78,6 +95,9 @@ private:
         Where where;
     };
 
+    static Where On(Scope& scope, GameObject* object, std::string component = {}, std::string field = {});
+    static Where OnEntry(Scope& scope, Transform* parent, std::size_t index, std::string name = {});
+    static std::string ObjectLabel(const Where& where);
     Scope& NewScope(const std::string& path, bool prefab, std::vector<std::string> chain);
     GameObject* BuildEntry(const Json& j, Transform* parent, Scope& scope, const Overrides& overrides,
                            const std::string& parentRel, bool scopeRoot, std::size_t index,
@@ -96,12 +116,13 @@ private:
     void SetField(Component* c, const ComponentType& type, const std::string& field, const Json& value,
                   Scope& scope);
     void ApplyOverride(const Override& o, Component* c, const ComponentType& type, GameObject* go);
-    bool ParseOverrides(const Json& list, Scope& scope, const std::string& instanceLabel, Overrides& out);
+    bool ParseOverrides(const Json& list, const Where& instance, Overrides& out);
     void CheckOverridesUsed(const Overrides& own, Scope& scope, GameObject* instance, const std::string& prefab);
     std::string InstanceName(const Json& j, int depth);
     bool CheckKeys(const Json& j, std::initializer_list<const char*> allowed);
     bool ResolveReferences();
-    GameObject* Resolve(const Json& value, const Scope& scope, std::string& error) const;
+    GameObject* Resolve(const Json& value, const Scope& scope, std::string& error);
+    Transform* FindBelow(Transform* from, const std::string& path);
 
     SceneLibrary& library_;
     std::string topPath_;
@@ -113,6 +134,11 @@ private:
     std::deque<Override> overrides_;
     std::vector<char> used_;
     std::vector<PendingRef> pending_;
+    int depth_ = 0;  // ancestors of the entry being read, in this load
+    std::size_t objectCount_ = 0;
+    // Built as references are resolved, so each lookup costs its path's length.
+    std::unordered_map<const Transform*, std::unordered_map<std::string, Transform*>> childrenByName_;
+    std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
     Where where_;
     bool failed_ = false;
     std::string error_;

@@ -119,6 +119,11 @@ TEST_F(PropwashBinaryTest, RejectsWhatCannotRun) {
         {"--headless --script " + Quote((dir / "none.txt").string()), 2, "none.txt"},
         {"--headless --ads always", 2, "--ads"},
         {"--headless --now 2024-13-01T10:00", 2, "not an ISO-8601 date-time"},
+        {"--headless --script /dev/zero", 2, "/dev/zero: not a regular file"},
+        {"--headless --frames 99999999999", 2, "--frames: a count from 0 to 5184000"},
+        {"--headless --seconds 1e17", 2, "--seconds: a number from 0 to 86400"},
+        {"--headless --seconds nan", 2, "got 'nan'"},
+        {"--demo --seconds nan", 2, "got 'nan'"},
         // A window that cannot open says what to do instead.
         {"--frames 1", 1, "cannot open the game window", "SDL_VIDEODRIVER=no-such-driver"},
     };

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/scenario/ScenarioScript.h"
@@ -136,6 +141,8 @@ TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
         {"set-pref float Volume 1e50", "set-pref float needs a float"},
         {"wait soon", "got 'soon'"},
         {"frames 2.5", "frames needs a count"},
+        {"frames 5184001", "frames needs a count from 0 to 5184000"},
+        {"frames 99999999999", "frames needs a count from 0 to 5184000"},
         {"click", "expected: click PATH"},
         {"drag Stick 10", "expected: drag PATH DX DY"},
         {"tilt 1 2", "expected: tilt X Y Z"},
@@ -185,6 +192,51 @@ TEST(ScenarioScript, ReportsAMissingFile) {
     EXPECT_FALSE(ScenarioScript::Load("/nonexistent/dir/script.txt", s, error));
     EXPECT_NE(error.find("/nonexistent/dir/script.txt"), std::string::npos);
     EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+class ScriptFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "propwash-script-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ScriptFiles, RefusesWhatIsNoScriptFileWithoutReadingIt) {
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A script exactly at the limit, and one byte more.
+    const std::string atLimit = "wait 1\n" + std::string(ScenarioScript::kMaxBytes - 7, '#');
+    std::ofstream(dir / "long.txt", std::ios::binary) << atLimit << "\n";
+    std::ofstream(dir / "full.txt", std::ios::binary) << atLimit;
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const char* notAFile = ": not a regular file; a script is a text file, not a device, pipe or folder";
+    const Case cases[] = {
+        {"/dev/zero", notAFile},
+        {fifo, notAFile},
+        {dir.string(), notAFile},
+        {(dir / "long.txt").string(), ": longer than a script can be (4 MiB)"},
+    };
+    for (const Case& c : cases) {
+        ScenarioScript s;
+        std::string error;
+        EXPECT_FALSE(ScenarioScript::Load(c.path, s, error)) << c.path;
+        EXPECT_EQ(error, c.path + c.says);
+    }
+    ScenarioScript s;
+    std::string error;
+    ASSERT_TRUE(ScenarioScript::Load((dir / "full.txt").string(), s, error)) << error;
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].verb, V::Wait);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "app/scenario/ScenarioScript.h"
+
+namespace {
+
+struct Parsed {
+    std::optional<int> exit;
+    AppOptions options;
+    std::string err;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "propwash");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream err;
+    std::streambuf* was = std::cerr.rdbuf(err.rdbuf());
+    Parsed p;
+    p.exit = AppOptions::Parse(static_cast<int>(argv.size()), argv.data(), p.options);
+    std::cerr.rdbuf(was);
+    p.err = err.str();
+    return p;
+}
+
+TEST(AppOptions, RunLengthsStopAtASimulatedDay) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case refused[] = {
+        {{"--frames", "99999999999"}, "--frames: a count from 0 to 5184000 (a simulated day), got '99999999999'"},
+        {{"--frames", "5184001"}, "got '5184001'"},
+        {{"--frames", "-1"}, "got '-1'"},
+        {{"--seconds", "1e17"}, "--seconds: a number from 0 to 86400 (a simulated day), got '1e17'"},
+        {{"--seconds", "86400.5"}, "got '86400.5'"},
+        {{"--seconds", "nan"}, "got 'nan'"},
+        {{"--seconds", "inf"}, "got 'inf'"},
+        {{"--seconds", "-0.5"}, "got '-0.5'"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        Parsed p = Parse(c.args);
+        EXPECT_EQ(p.exit, 2);
+        EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
+    }
+
+    Parsed frames = Parse({"--frames", std::to_string(ScenarioScript::kMaxFrames)});
+    EXPECT_EQ(frames.exit, std::nullopt) << frames.err;
+    EXPECT_EQ(frames.options.frames, ScenarioScript::kMaxFrames);
+    Parsed seconds = Parse({"--seconds", "86400"});
+    EXPECT_EQ(seconds.exit, std::nullopt) << seconds.err;
+    EXPECT_EQ(seconds.options.seconds, ScenarioScript::kMaxSeconds);
+    Parsed zero = Parse({"--seconds", "0"});
+    EXPECT_EQ(zero.exit, std::nullopt) << zero.err;
+    EXPECT_EQ(zero.options.seconds, 0.0);
+}
+
+}  // namespace

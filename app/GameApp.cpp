@@ -297,6 +297,20 @@ void GameApp::EngageAutopilot(bool on) {
     }
 }
 
+bool GameApp::CrashAutopilot(std::string& error) {
+    if (!autopilot_->available()) {
+        error = "no autopilot to crash with (" + autopilot_->name() + ")";
+        return false;
+    }
+    EngageAutopilot(true);
+    if (!autopilot_->Crash()) {
+        error = "the " + autopilot_->name() + " cannot crash the aeroplane";
+        return false;
+    }
+    out() << "The " << autopilot_->name() << " is diving into the ground.\n";
+    return true;
+}
+
 void GameApp::SetAutopilot(std::unique_ptr<Autopilot> pilot) {
     if (engaged_) autopilot_->Disengage();
     autopilot_ = std::move(pilot);

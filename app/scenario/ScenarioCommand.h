@@ -24,6 +24,7 @@ struct ScenarioCommand {
         Screenshot,  // screenshot FILE
         Autopilot,   // autopilot on|off
         AdvanceClock,  // advance-clock HOURS
+        Crash,       // crash
     };
     Verb verb = Verb::Wait;
     int line = 0;                 // 1-based line in the script file

@@ -138,6 +138,11 @@ Outcome ScenarioRunner::Perform(const ScenarioCommand& cmd) {
         case V::AdvanceClock:
             WallClock::AdvanceHours(cmd.hours);
             return {};
+        case V::Crash: {
+            std::string error;
+            if (!app_.CrashAutopilot(error)) return Fail(error);
+            return {};
+        }
     }
     return Fail("unhandled command");
 }

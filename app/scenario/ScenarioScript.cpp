@@ -291,9 +291,13 @@ bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std
             return error = "advance-clock needs hours from -87672 to 87672, got '" + args[0] + "'", false;
         return true;
     }
+    if (verb == "crash") {
+        cmd.verb = V::Crash;
+        return argCount(0, "crash");
+    }
     error = "unknown command '" + verb +
             "' (wait, frames, click, drag, release, tilt, key, until, expect, set-pref, delete-pref, load-scene, "
-            "screenshot, autopilot, advance-clock)";
+            "screenshot, autopilot, advance-clock, crash)";
     return false;
 }
 

@@ -24,6 +24,8 @@
 //   advance-clock HOURS        moves the wall clock (daily bonus, analytics times) on by
 //                              HOURS (back when negative), fixing it first if it runs free;
 //                              no frame runs and game time stays where it is
+//   crash                      the autopilot takes over and flies the aeroplane into the
+//                              nearest hillside (or the ground ahead) to wreck it
 //
 // Conditions:
 //   active PATH | inactive PATH          active in the hierarchy or not

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/flight/AeroplaneController.h"
@@ -30,6 +31,9 @@ PlaneBody* CurrentPlaneBody() {
 
 void LandingTriggerHandler::OnTriggerEnter(Collider& other) {
     if (once || !other.CompareTag("Player")) return;
+    // One trigger may carry a handler per aeroplane, each with that aeroplane's values.
+    Rigidbody* body = other.attachedRigidbody();
+    if (Player && (body ? body->gameObject : other.gameObject) != Player.get()) return;
     once = true;
     if (isTutorial) StartCoroutine(GuidedLanding());
     WriteLandingValues();

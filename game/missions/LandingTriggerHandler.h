@@ -5,6 +5,10 @@
 // tutorial, a guided landing runs: the world all but stops until the player
 // pulls the throttle scroll bar down, and after the first ground contact the
 // brake hint shows for 2.5 s.
+//
+// Only `Player` itself sets the trigger off (any aeroplane when it is none),
+// so one approach trigger can carry a handler per aeroplane, each with the
+// values that suit that aeroplane's weight and drag.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -13,7 +17,7 @@
 class LandingTriggerHandler : public Behaviour {
 public:
     bool isTutorial = false;
-    Ref<GameObject> Player;  // the aeroplane whose flight model takes the values
+    Ref<GameObject> Player;  // the aeroplane whose flight model takes the values; may be none
     // Written, in this order, into the AeroplaneController field of the same meaning.
     float Max_Engine_Power = 0;
     float Lift = 0;

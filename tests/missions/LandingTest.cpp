@@ -168,6 +168,22 @@ TEST_F(Approach, WritesTheFourteenLandingValuesOnceIntoTheAeroplane) {
     EXPECT_FALSE(background->activeSelf());
 }
 
+TEST_F(Approach, AHandlerForAnotherAeroplaneLetsTheFlownOnePass) {
+    FurnishApproach(true);
+    Load();
+    GameObject* other = gh->Planes[1].get();
+    other->AddComponent<AeroplaneController>()->m_MaxEnginePower = 33;
+    trigger->Player = other;
+    trigger->Max_Engine_Power = 5;
+    const float own = flight->m_MaxEnginePower;
+    Fly({0, 0, 50}, 0.3);
+    EXPECT_FALSE(trigger->once);
+    EXPECT_EQ(flight->m_MaxEnginePower, own);
+    EXPECT_EQ(other->GetComponent<AeroplaneController>()->m_MaxEnginePower, 33.0f);
+    RunReal(2, kStep);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "no guided landing for another aeroplane";
+}
+
 TEST_F(Approach, LandingValuesLeftAtZeroSwitchThrustLiftAndControlsOff) {
     FurnishApproach(false);
     Load();

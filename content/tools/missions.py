@@ -31,11 +31,11 @@ TUTORIAL_TOP = "Learn to fly"
 # pitch and roll steps with tilt (2, 3) and with the stick (4, 5).
 TUTORIAL_TEXTS = [
     "Welcome aboard, pilot!",
-    "Your aeroplane flies itself for now.\nHead into the training zone ahead.",
-    "Tip the top of your device towards you\nall the way to climb (K on a keyboard)",
-    "Turn your device clockwise\nto bank right (L on a keyboard)",
-    "Pull the stick all the way down to climb\n(or hold the down arrow)",
-    "Push the stick to the right to bank right\n(or hold the right arrow)",
+    "Your aeroplane flies itself for now: head into the training zone ahead",
+    "Tip the top of your device towards you, all the way, to climb (K on a keyboard)",
+    "Turn your device clockwise to bank right (L on a keyboard)",
+    "Pull the stick all the way down to climb (or hold the down arrow)",
+    "Push the stick to the right to bank right (or hold the right arrow)",
 ]
 
 

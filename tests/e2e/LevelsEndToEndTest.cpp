@@ -140,7 +140,8 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
            << "set-pref int ControllerType " << static_cast<int>(scheme) << "\n";
     for (int plane = 0; plane < 5; ++plane) script << "set-pref int PLANE_COST" << plane << " " << 100000 << "\n";
     // The lake is for the seaplane, aeroplane 1; every other level is flown with the first.
-    if (level.onWater) script << "set-pref int CurrentPlane 1\n";
+    // (The menu, which the run starts in, shows the last aeroplane: the choice is written here.)
+    script << "set-pref int CurrentPlane " << (level.onWater ? 1 : 0) << "\n";
     script << "load-scene 1\n"
            << "wait 4.5\n"
            << "click ObjDialoguebg/Panel/OK\n"

@@ -1,5 +1,5 @@
 """Sprites of the in-flight tutorial and the control-scheme windows: arrows
-for the stick's directions, the stick and a tilted phone as pictures of the
+for the stick's directions, a ring round the controls, the stick and a tilted phone as pictures of the
 two schemes, and the phone tipped and turned for the tilt steps. Each is
 white (or the given colours) with a soft dark rim, drawn from a few shapes by
 their distance fields, so the edges are smooth at any size."""
@@ -141,7 +141,13 @@ def tilt_turn():
     return phone(12) + [(stroke(turn, 0.05), GOLD), (head(turn[-1], 60, 0.13), GOLD)]
 
 
+def highlight_ring():
+    """A bright ring drawn round whichever controls are shown there."""
+    return [(ring(0.5, 0.5, 0.42, 0.07), GOLD)]
+
+
 SPRITES = {
+    "highlight_ring": highlight_ring(),
     "arrow_up": arrow(270),
     "arrow_down": arrow(90),
     "arrow_right": arrow(0),

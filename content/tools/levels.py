@@ -324,7 +324,7 @@ LEVELS = [
     (missions.drop_level_village, missions.DROP_OBJECTIVES[0]),
     (missions.drop_level_three, missions.DROP_OBJECTIVES[1]),
     (missions.rescue_level_meadow, missions.RESCUE_OBJECTIVES[0]),
-    (missions.rescue_level_shore, missions.RESCUE_OBJECTIVES[1]),
+    (missions.rescue_level_airstrip, missions.RESCUE_OBJECTIVES[1]),
 ]
 OBJECTIVES = [objective for _, objective in LEVELS]
 RACE = [builder for builder, _ in LEVELS].index(level3)  # the race level's index, for its course's path

@@ -232,15 +232,14 @@ def drop_target(level_path, k, x, z, on_water, heading):
     h = math.radians(heading)
     fwd = (math.sin(h), 0, math.cos(h))
     side = (math.cos(h), 0, -math.sin(h))
-    # Shot 0: beside and behind the held aeroplane, dropping with the parcel;
-    # shot 1: from low over the ground, looking up as it comes down.
-    p0 = (side[0] * 22 - fwd[0] * 18, 4, side[2] * 22 - fwd[2] * 18)
-    p0e = (side[0] * 26 - fwd[0] * 10, -14, side[2] * 26 - fwd[2] * 10)
-    p1 = (-side[0] * 30 + fwd[0] * 30, -HOLD + 6, -side[2] * 30 + fwd[2] * 30)
-    p1e = (-side[0] * 22 + fwd[0] * 18, -HOLD + 10, -side[2] * 22 + fwd[2] * 18)
+    # Shot 0: beside the held aeroplane as the parcel leaves it, drawing back
+    # and down to follow it; shot 1: from low over the ground, looking up as
+    # it comes down.
+    def at(f, s_, up):
+        return (fwd[0] * f + side[0] * s_, up, fwd[2] * f + side[2] * s_)
     world_shots = [
-        (p0, (0, -2, 0), p0e, (0, -18, 0), 3.0),
-        (p1, (0, -40, 0), p1e, (0, -HOLD + 8, 0), 3.0),
+        (at(-16, 24, 3), at(0, 0, -2), at(-4, 40, -8), at(2, 0, -16), 3.0),
+        (at(30, 38, -HOLD + 10), at(0, 0, -HOLD * 0.45), at(22, 30, -HOLD + 7), at(0, 0, -HOLD + 10), 3.0),
     ]
     shots = [(tuple(hold[i] + s[0][i] for i in range(3)), tuple(hold[i] + s[1][i] for i in range(3)),
               tuple(hold[i] + s[2][i] for i in range(3)), tuple(hold[i] + s[3][i] for i in range(3)), s[4])
@@ -319,15 +318,17 @@ def rescue_set(level_path, x, z, heading):
                      shirts[i], 260 + 40 * i, set_path + "/CutsceneCamera") for i in range(5)]
     flare = obj("Flare", pos=(-side[0] * 8, 0.5, -side[2] * 8), components=[
         mesh("cylinder", "#ff5a1f", radius=0.3, height=1.0, segments=8)], children=[
-        obj("Smoke", pos=(0, 6, 0), components=[mesh("sphere", [1.0, 0.45, 0.25, 0.45], transparent=True, radius=2.2,
-                                                      segments=10, rings=6), comp("Spinner", degreesPerSecond=[0, 40, 0])]),
+        obj("Smoke", pos=(0, 2.2, 0), components=[mesh("sphere", [1.0, 0.55, 0.3, 0.5], transparent=True, radius=0.8,
+                                                        segments=10, rings=6), comp("Spinner", degreesPerSecond=[0, 40, 0])]),
     ])
     wp = lambda off: tuple(at[i] + off[i] for i in range(3))
+    # Shot 0 closes in on the people with the aeroplane beside them; shot 1
+    # goes round from behind the aeroplane.
     shots = [
-        (wp((fwd[0] * 30 + side[0] * 10, 8, fwd[2] * 30 + side[2] * 10)), wp((0, 1.5, 0)),
-         wp((fwd[0] * 14 + side[0] * 4, 3, fwd[2] * 14 + side[2] * 4)), wp((0, 1.8, 0)), 2.4),
-        (wp((-fwd[0] * 20 + side[0] * 24, 4, -fwd[2] * 20 + side[2] * 24)), wp((side[0] * 12, 1.5, side[2] * 12)),
-         wp((-fwd[0] * 8 + side[0] * 22, 3, -fwd[2] * 8 + side[2] * 22)), wp((side[0] * 6, 1.5, side[2] * 6)), 2.4),
+        (wp((fwd[0] * 34 + side[0] * 6, 7, fwd[2] * 34 + side[2] * 6)), wp((side[0] * 5, 1.5, side[2] * 5)),
+         wp((fwd[0] * 18 + side[0] * 3, 3, fwd[2] * 18 + side[2] * 3)), wp((side[0] * 3, 1.6, side[2] * 3)), 2.4),
+        (wp((-fwd[0] * 16 + side[0] * 30, 5, -fwd[2] * 16 + side[2] * 30)), wp((side[0] * 8, 1.5, side[2] * 8)),
+         wp((-fwd[0] * 4 + side[0] * 26, 3, -fwd[2] * 4 + side[2] * 26)), wp((0, 1.6, 0)), 2.4),
     ]
     return obj("RescueCutscene", active=False, children=[
         obj("At", pos=at, children=[holder] + people + [flare]),
@@ -359,12 +360,12 @@ def rescue_level_meadow(n):
                         "Follow the markers to the stranded hikers")
 
 
-def rescue_level_shore(n):
+def rescue_level_airstrip(n):
     return rescue_level(n, (200, 110, -900), [(0, 88), (-12, 86), (-14, 82), (-10, 80), (8, 76), (10, 72), (6, 70)],
-                        0, 220, 1400, "Follow the markers along the lake to the campers")
+                        0, 220, 1400, "Follow the markers past the airstrip to the campers")
 
 
 RESCUE_OBJECTIVES = [
     "Hikers are stranded in the meadow!\nFollow the green markers as they appear and reach them.",
-    "Campers need a ride home from the lake shore.\nFollow the markers and pick them up.",
+    "Campers past the airstrip need a ride home.\nFollow the markers as they appear and pick them up.",
 ]

@@ -133,9 +133,10 @@ def tilt_controls():
         tilt_input("TiltSteer", "ForwardAxis", "Horizontal"),
         tilt_input("TiltPitch", "SidewaysAxis", "Vertical"),
         tilt_input("TiltPitchTutorial", "SidewaysAxis", "Mouse Y"),
-        obj("TiltPicture", components=[rect(BOTTOM_LEFT, (90, 70), (150, 150)),
+        # Where the stick would be, so the tutorial's ring round the controls fits either.
+        obj("TiltPicture", components=[rect(BOTTOM_LEFT, (STICK_CENTRE[0] - 90, STICK_CENTRE[1] - 90), (180, 180)),
                                        image([1, 1, 1, 0.85], hint_sprites.path("tilt_picture"), False)]),
-        text("TiltHint", "Tilt to steer\n(I J K L on a keyboard)", BOTTOM_LEFT, (250, 70), (440, 150), 34,
+        text("TiltHint", "Tilt to steer\n(I J K L on a keyboard)", BOTTOM_LEFT, (460, 175), (440, 120), 34,
              align="MiddleLeft"),
     ])
 
@@ -393,7 +394,8 @@ def tutorial_panel():
     x, y = STICK_CENTRE
     hints = [
         hint("HintAhead", "arrow_up", CENTER, (0, 170), (150, 150), pulse=True),
-        hint("HintStick", "stick_picture", BOTTOM_LEFT, (x - 185, y - 185), (370, 370), pulse=True),
+        # Round the controls, whichever scheme shows there: the stick, or the tilt picture.
+        hint("HintStick", "highlight_ring", BOTTOM_LEFT, (x - 185, y - 185), (370, 370), pulse=True),
         hint("HintTiltToward", "tilt_toward", CENTER, (0, 60), (260, 260), pulse=True),
         hint("HintTiltTurn", "tilt_turn", CENTER, (0, 60), (260, 260), pulse=True),
         hint("HintStickDown", "arrow_down", BOTTOM_LEFT, (x - 70, y - 230), (140, 140), pulse=True),
@@ -404,7 +406,7 @@ def tutorial_panel():
         comp("TutorialHandler", pauseButton=MC + "/Pause", TutorialText=TUTORIAL + "/TextBox/TutorialText",
              GuidanceTexts=missions.TUTORIAL_TEXTS, TutorialObjs=[TUTORIAL + "/" + h["name"] for h in hints]),
     ], children=[
-        panel("TextBox", BOTTOM, (0, 420), (1000, 150), PANEL, raycast=False, children=[
+        panel("TextBox", TOP, (0, -150), (1100, 130), PANEL, raycast=False, children=[
             text("TutorialText", "", STRETCH, (0, 0), (-40, -20), 40, best_fit=True),
         ]),
     ] + hints)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/input/DeviceTilt.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDownTrigger.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/controls/ControllerLog.h"
 #include "game/controls/Joystick.h"
@@ -162,6 +164,48 @@ TEST_F(MissionContent, DropTargetsAndRescuePointsHoldTheirCutsceneSetsWithALooks
     }
     EXPECT_EQ(drops, 5) << "two targets in one drop level, three in the other";
     EXPECT_EQ(rescues, 2);
+}
+
+TEST_F(MissionContent, EverySourceOfTheStickSchemeWritesTheTutorialsAxesFully) {
+    GameHandler* gh = Fly(1, 1);
+    ASSERT_NE(gh, nullptr) << Logged();
+    ASSERT_TRUE(gh->isJoystick);
+    EventSystem* events = runtime.GetSystem<EventSystem>();
+    auto* knob = Find("Canvas/MobileControls/Stick/Joystick")->GetComponent<RectTransform>();
+    struct Source {
+        const char* name;
+        std::function<void(bool down)> hold;  // down: the stick fully down; else fully right
+        std::function<void()> letGo;
+    };
+    const Vector2 centre = knob->screenPosition();
+    const Source sources[] = {
+        {"a finger on the stick",
+         [&](bool down) {
+             events->Press(centre, 5);
+             events->Move(centre + (down ? Vector2(0, 160) : Vector2(160, 0)), 5);
+         },
+         [&] { events->Release(centre, 5); }},
+        {"the arrow keys", [](bool down) { Input::SimulateKeyDown(down ? Key::DownArrow : Key::RightArrow); },
+         [] {
+             Input::SimulateKeyUp(Key::DownArrow);
+             Input::SimulateKeyUp(Key::RightArrow);
+         }},
+        {"a game controller's stick", [](bool down) { Input::SetControllerStick(down ? Vector2(0, -1) : Vector2(1, 0)); },
+         [] { Input::SetControllerStick({0, 0}); }},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        for (bool down : {true, false}) {
+            source.hold(down);
+            runtime.RunFrames(3, kStep);
+            if (down) EXPECT_EQ(VIM::GetAxis("Mouse Y"), -1.0f) << "exactly, as the pitch step asks";
+            else EXPECT_GT(VIM::GetAxis("Mouse X"), 0.5f);
+            source.letGo();
+            runtime.RunFrames(3, kStep);
+            EXPECT_EQ(VIM::GetAxis("Mouse X"), 0.0f);
+            EXPECT_EQ(VIM::GetAxis("Mouse Y"), 0.0f);
+        }
+    }
 }
 
 TEST_F(MissionContent, TheTiltGroupWritesWhatTheAeroplaneAndTheTutorialRead) {

@@ -39,20 +39,22 @@ constexpr float kTurnRoom = 160.0f;     // closer than this, a target far off th
 // The final approach: down kGlideDegrees towards a point kTouchdownInto
 // metres inside the touchdown zone, steering at a point kFinalLookAhead
 // metres ahead on that path; below kFlareHeight (m above touchdown) it
-// eases the descent to kFlareDegrees.
+// eases the descent to kFlareDegrees, down to kFlareBelow metres under the
+// touchdown height, so the flare ends on the ground rather than above it.
 constexpr float kGlideDegrees = 5.0f;
 constexpr float kTouchdownInto = 30.0f;
 constexpr float kFinalLookAhead = 60.0f;
 constexpr float kFlareHeight = 2.5f;
 constexpr float kFlareDegrees = 4.0f;
-constexpr float kFinalMaxBank = 20.0f;
-constexpr float kLinedUp = 0.8f;  // cosine of the largest angle off the final that counts as lined up
-constexpr float kFinalMaxDescent = 12.0f;  // degrees
-constexpr float kFinalHeightGain = 0.3f;   // degrees of climb per metre below the path
+constexpr float kFlareBelow = 1.5f;
+constexpr float kFinalMaxBank = 20.0f;      // degrees
+constexpr float kFinalMaxDescent = 12.0f;   // degrees
+constexpr float kLinedUp = 0.8f;            // cosine of the largest angle off the final that counts as lined up
+constexpr float kFinalHeightGain = 0.3f;    // degrees of climb per metre below the path
 constexpr float kFinalRollDamping = 1.0f;   // seconds: degrees of bank held off per degree per second of roll
 constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
 constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
-constexpr float kCrashDive = 30.0f;       // degrees, the steepest dive of a crash
+constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
 constexpr float kDropDwell = 0.6f;        // real seconds before it presses a drop button that showed
 // A full deflection is asked for past the end, so the stick's whole pixels
 // and the tilt's clamp both land on exactly 1.
@@ -254,8 +256,10 @@ bool FlightAutopilot::FinalApproach(const AeroplaneController& flight, Vector3& 
         // Not lined up yet (still turning onto the final): hold the height.
         target.y = here.y;
     } else if (height < kFlareHeight) {
-        // Flattening out: a gentle sink from where it is, whatever the path says.
-        target.y = here.y - kFinalLookAhead * std::tan(kFlareDegrees * Mathf::Deg2Rad);
+        // Flattening out: a gentle sink from where it is, down to a point
+        // below the surface so that the wheels do meet it.
+        target.y = std::min(here.y - kFinalLookAhead * std::tan(kFlareDegrees * Mathf::Deg2Rad),
+                            surface + wheels - kFlareBelow);
     } else {
         const float pathAhead = std::max(toGo - kFinalLookAhead, 0.0f) * std::tan(kGlideDegrees * Mathf::Deg2Rad);
         target.y = surface + wheels + pathAhead;

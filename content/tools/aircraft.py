@@ -335,7 +335,7 @@ def wreck(index, p):
     front, rear = L * 0.55, L * 0.5
     pieces = [
         obj("Scorch", pos=(0, -r * 0.55, 0), components=[
-            mesh("cylinder", [0.1, 0.09, 0.08, 0.75], transparent=True, radius=span * 0.55, height=0.04, segments=18)]),
+            mesh("cylinder", [0.1, 0.09, 0.08, 0.7], transparent=True, radius=span * 0.42, height=0.04, segments=18)]),
         # The front of the fuselage, nose down in the ground, with the engine cowl.
         obj("Nose", pos=(0, 0, L * 0.2), rot=(98, 4, 0), children=[
             obj("Skin", components=[mesh("capsule", body, radius=r, height=front, segments=10, rings=4)]),
@@ -377,10 +377,12 @@ def wreck(index, p):
                                               (-0.3, 0.25, [1.0, 0.85, 0.3, 0.75])))
     ])
     smoke = obj("Smoke", pos=(0, 0.5, L * 0.2), components=[
-        comp("SmokePlume", period=3.2, rise=16, drift=[3, 0, 2], startScale=1.2, endScale=6.5, startAlpha=0.8),
+        comp("SmokePlume", period=4.5, rise=15, drift=[4, 0, 2.5], spread=2.5, startScale=0.6, endScale=3.4,
+             startAlpha=0.55),
     ], children=[
-        obj("Puff%d" % i, components=[mesh("sphere", [0.22, 0.21, 0.21, 0.8], transparent=True, radius=1, segments=8, rings=5)])
-        for i in range(7)
+        obj("Puff%d" % i, components=[
+            mesh("sphere", [0.5, 0.49, 0.49, 0.55], transparent=True, radius=1, segments=10, rings=6)])
+        for i in range(12)
     ])
     return obj("Wreck%d" % index, active=False, components=[audio("crash", play_on_awake=True, volume=0.9)],
                children=pieces + [fire, smoke])

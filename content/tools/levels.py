@@ -213,7 +213,7 @@ def level5(n):
 # the runway (or the lake) completes the level. The zone's +z is the
 # landing direction; the last ring lines the aeroplane up with it.
 
-TOUCHDOWN_HEIGHT = 2.0  # m: the touchdown zone reaches this far above the surface
+TOUCHDOWN_HEIGHT = 1.6  # m above the surface: the lowest part of any aeroplane (short of its wheels) at rest on its wheels is below it
 
 
 def approach_trigger(index, at, heading, tutorial=False):

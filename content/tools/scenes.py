@@ -266,19 +266,19 @@ def double_reward():
     offer = COMPLETE + "/DoubleReward"
     cards = []
     for i, (title, line, colour) in enumerate(PROMOTIONS):
-        cards.append(panel("Card%d" % i, CENTER, (0, -95), (600, 110), colour, active=False, raycast=False, children=[
+        cards.append(panel("Card%d" % i, CENTER, (0, -92), (600, 110), colour, active=False, raycast=False, children=[
             obj("Icon", components=[rect(LEFT, (20, 0), (76, 76)), image([1, 1, 1, 0.9], "rounded", False)]),
             text("Name", title, LEFT, (115, 18), (460, 50), 36, align="MiddleLeft"),
             text("Line", line, LEFT, (115, -24), (460, 40), 26, [1, 1, 1, 0.85], bold=False, align="MiddleLeft"),
         ]))
-    return panel("DoubleReward", CENTER, (400, -10), (680, 560), [0.05, 0.08, 0.15, 0.6], raycast=False,
+    return panel("DoubleReward", CENTER, (400, -60), (680, 500), [0.05, 0.08, 0.15, 0.6], raycast=False,
                   extra=[offer_timer("DoubleRewardTimer", offer, "Claim",
                                      crossPromotionCards=["%s/Card%d" % (offer, i) for i in range(len(cards))])],
                   children=[
-        text("Hint", "Double your coins with a short video!", TOP, (0, -30), (640, 70), 36, GOLD, best_fit=True),
-        countdown_clock((0, 70), 190),
-        button("Claim", [gh("ShowAdsOnComplete")], CENTER, (0, -215), (320, 100), GREEN, 48),
-        button("No thanks", [binding(offer, "DoubleRewardTimer", "NoThanks")], CENTER, (0, -215), (260, 80), GREY, 34,
+        text("Hint", "Double your coins with a short video!", TOP, (0, -20), (640, 60), 36, GOLD, best_fit=True),
+        countdown_clock((0, 60), 170),
+        button("Claim", [gh("ShowAdsOnComplete")], CENTER, (0, -195), (300, 86), GREEN, 46),
+        button("No thanks", [binding(offer, "DoubleRewardTimer", "NoThanks")], CENTER, (0, -195), (260, 76), GREY, 34,
                name="NoThanks", active=False),
     ] + cards)
 

@@ -144,7 +144,10 @@ Routine MMScript::LoadGameplay() {
     load_ = SceneManager::LoadSceneAsync(SceneIndex::Gameplay);
     load_->allowSceneActivation = false;
     // The routine ends with this component, so `this` outlives every resumption.
-    co_await WaitUntil([this] { return load_->isDone || load_->progress >= kReadyProgress; });
+    // The wait is named: GCC 12 destroys a temporary made inside a co_await
+    // expression twice, which released a captured shared_ptr once too often.
+    auto ready = WaitUntil([this] { return load_->isDone || load_->progress >= kReadyProgress; });
+    co_await ready;
     readyAt_ = Time::realtimeAsDouble();
     co_await WaitForSecondsRealtime(kActivationWaitSeconds);
     load_->allowSceneActivation = true;

@@ -10,15 +10,15 @@
 #include "engine/ui/Text.h"
 #include "game/menu/MMScript.h"
 #include "game/progress/MyGameConstants.h"
+#include "game/progress/SavedCounter.h"
 #include "game/presentation/SoundManager.h"
 
 void CoinsManager::OnEnable() { instance = this; }
 
 void CoinsManager::AddCoinsAnimation(int32_t coinsAmount) {
     const int32_t before = MyGameConstants::GetCoins();
-    const int32_t after = before + coinsAmount;
     // Saved before anything moves: the count-up only shows what is already kept.
-    MyGameConstants::SetCoins(after);
+    const int32_t after = SavedCounter::Add(MyGameConstants::Coins, coinsAmount);
     StartCoroutine(CountUp(before, after));
 }
 

@@ -26,8 +26,10 @@ void SmokePlume::Pose() {
         Transform* puff = puffs[i];
         // Quick off the wreck, slowing as it spreads.
         const float up = 1.0f - (1.0f - phase) * (1.0f - phase);
+        const float k = static_cast<float>(i);
+        const Vector3 wander{std::sin(k * 2.4f), 0.0f, std::cos(k * 1.7f)};
         // World up, whatever angle the wreck came to rest at.
-        puff->position(transform->position() + Vec3::up * (rise * up) + drift * phase);
+        puff->position(transform->position() + Vec3::up * (rise * up) + (drift + wander * spread) * phase);
         puff->localScale(Vec3::one * Mathf::Lerp(startScale, endScale, phase));
         if (auto* look = puff->gameObject->GetComponent<MeshRenderer>()) look->material.color.a = startAlpha * (1.0f - phase);
     }
@@ -38,6 +40,7 @@ const bool registered = ComponentRegistration<SmokePlume>("SmokePlume")
                             .Field("period", &SmokePlume::period)
                             .Field("rise", &SmokePlume::rise)
                             .Field("drift", &SmokePlume::drift)
+                            .Field("spread", &SmokePlume::spread)
                             .Field("startScale", &SmokePlume::startScale)
                             .Field("endScale", &SmokePlume::endScale)
                             .Field("startAlpha", &SmokePlume::startAlpha)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <string>
@@ -56,6 +57,13 @@ protected:
         ASSERT_TRUE(Load(kGameplayScene)) << Logged();
         gh = GameHandler::gh.get();
         ASSERT_NE(gh, nullptr);
+    }
+
+    static std::string Squeezed(const std::string& words) {
+        std::string out;
+        for (char c : words)
+            if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
     }
 
     static std::string Name(const Object* o) {
@@ -175,9 +183,9 @@ TEST_F(GameplayScene, ButtonsAreNamedAfterTheirLabelsAndCallWhatTheyShow) {
         ASSERT_NE(label, nullptr) << go->Path();
         auto* text = label->gameObject->GetComponent<Text>();
         ASSERT_NE(text, nullptr) << go->Path();
-        // Named for the controller's field, or by the name scripted checks look for.
-        if (go == gh->DropButton.get() || go->name == "NoThanks") continue;
-        EXPECT_EQ(go->name, text->text) << go->Path();
+        if (go == gh->DropButton.get()) continue;  // named for the controller's field
+        // "No thanks" is the button NoThanks: spaces and case aside, the same words.
+        EXPECT_EQ(Squeezed(go->name), Squeezed(text->text)) << go->Path();
     }
     EXPECT_GE(buttons, 10);
 
@@ -213,6 +221,34 @@ TEST_F(GameplayScene, ButtonsAreNamedAfterTheirLabelsAndCallWhatTheyShow) {
         EXPECT_EQ(button->onClick[0].target.get(), gh->gameObject);
         EXPECT_EQ(button->onClick[0].component, "GameHandler");
         EXPECT_EQ(button->onClick[0].op, c.op);
+    }
+
+    // The offers' declines call their own offers; until the rewarded videos
+    // exist, their main buttons call the controller's operation that does nothing.
+    struct OfferCase {
+        const char* decline;
+        const char* type;
+        const char* main;
+    };
+    const OfferCase offers[] = {
+        {"Canvas/LevelFailedbg/ReviveOffer/NoThanks", "ReviveTimer", "Canvas/LevelFailedbg/ReviveOffer/Revive"},
+        {"Canvas/LevelCompbg/Panel/DoubleReward/NoThanks", "DoubleRewardTimer", "Canvas/LevelCompbg/Panel/DoubleReward/Claim"},
+    };
+    for (const OfferCase& c : offers) {
+        SCOPED_TRACE(c.decline);
+        GameObject* decline = Find(c.decline);
+        ASSERT_NE(decline, nullptr);
+        auto& noThanks = decline->GetComponent<Button>()->onClick;
+        ASSERT_EQ(noThanks.size(), 1u);
+        EXPECT_EQ(noThanks[0].target.get(), decline->transform->parent()->gameObject);
+        EXPECT_EQ(noThanks[0].component, c.type);
+        EXPECT_EQ(noThanks[0].op, "NoThanks");
+        GameObject* main = Find(c.main);
+        ASSERT_NE(main, nullptr);
+        auto& deed = main->GetComponent<Button>()->onClick;
+        ASSERT_EQ(deed.size(), 1u);
+        EXPECT_EQ(deed[0].target.get(), gh->gameObject);
+        EXPECT_EQ(deed[0].op, "ShowAdsOnComplete");
     }
 
     // OK starts the flight and then closes its own dialog.
@@ -310,8 +346,8 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
     // In the order of play: the tutorial first, the drops and rescues last.
     const Case cases[] = {
         {Kind::Tutorial, 200, 6}, {Kind::Rings, 250, 6},    {Kind::Rings, 400, 8},      {Kind::Rings, 600, 10},
-        {Kind::Race, 800, 8},     {Kind::Balloons, 0, 8},   {Kind::Rings, 1000, 8},     {Kind::Landing, 300, 3},
-        {Kind::Landing, 700, 8},  {Kind::Landing, 900, 3},  {Kind::Drop, 900, 2},       {Kind::Drop, 1200, 3},
+        {Kind::Race, 800, 8},     {Kind::Balloons, 0, 8},   {Kind::Rings, 1000, 8},     {Kind::Landing, 300, 4},
+        {Kind::Landing, 700, 10}, {Kind::Landing, 900, 4},  {Kind::Drop, 900, 2},       {Kind::Drop, 1200, 3},
         {Kind::Rescue, 1100, 5},  {Kind::Rescue, 1400, 7},
     };
     ASSERT_EQ(gh->Levels.size(), std::size(cases));

@@ -174,9 +174,10 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
            << "click LevelCompbg/Panel/Next\n"
            << "until scene " << (last || opensChapter ? 0 : 1) << " timeout 5\n";
     if (opensChapter)
-        // The menu opens on the second chapter with its effect, which it marks as shown.
-        script << "expect active chapterUnlockEffect\n"
-               << "expect pref CHAPTER_UNLOCK_EFFECT = 2\n"
+        // The menu has shown the chapter effect on the second chapter's levels.
+        script << "expect pref CHAPTER_UNLOCK_EFFECT = 2\n"
+               << "expect active chapterUnlockEffect\n"
+               << "expect active LevelSelectorBg/Mode2\n"
                << "expect pref COMING_FROM_GAMEPLAY = 1\n"
                << "expect pref CurrentLevel = " << level.index << "\n";
     else if (!last)

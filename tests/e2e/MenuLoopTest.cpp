@@ -27,7 +27,8 @@ TEST(MenuLoop, ANewPlayerFliesOnAndBuysTheSecondAeroplane) {
     ASSERT_EQ(pclose(pipe), 0) << output;
 
     // What the store keeps after the run, read back as the next start would.
-    ASSERT_TRUE(PlayerPrefs::Open(data));
+    ASSERT_TRUE(PlayerPrefs::Open(data)) << output;
+    SCOPED_TRACE(output);
     EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Planes1", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("PLANE_BUY_TUTORIAL", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentPlane", -1), 1);

@@ -143,16 +143,23 @@ TEST_F(MainMenu, GameplayIsActivatedNoSoonerThanTwoAndAHalfSecondsAfterItsLoadIs
         PlayerPrefs::DeleteAll();
         Launch();
         runtime.RunSeconds(MMScript::kLoadingCoverSeconds + 0.1);
+        EXPECT_FALSE(Active("Canvas/LoadingScreen/Bar"));  // the cover at start has no bar
         menu()->GPSceneLoader();
         EXPECT_TRUE(Active("Canvas/LoadingScreen"));
         // The load is ready at the end of the first frame.
         runtime.RunFrames(1, frame);
+        EXPECT_TRUE(Active("Canvas/LoadingScreen/Bar"));
         double waited = 0;
+        float shown = 0;  // the bar only fills
         while (SceneManager::GetActiveScene().buildIndex == kMenuScene && waited < 10) {
-            EXPECT_LE(menu()->LoadingProgress(), 1.0f);
+            const float fill = GameObject::Find("Canvas/LoadingScreen/Bar/Fill")->GetComponent<Image>()->fillAmount;
+            EXPECT_GE(fill, shown);
+            EXPECT_LE(fill, 1.0f);
+            shown = fill;
             runtime.RunFrames(1, frame);
             waited += frame;
         }
+        EXPECT_GT(shown, 0.9f);
         EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, kGameplayScene);
         EXPECT_GE(waited, MMScript::kActivationWaitSeconds);
         EXPECT_LE(waited, MMScript::kActivationWaitSeconds + 3 * frame);
@@ -174,7 +181,10 @@ TEST_F(MainMenu, ASecondFlyTapWhileLoadingDoesNothing) {
     menu()->GPSceneLoader();
     EXPECT_EQ(Sounds("button_click"), 1);
     EXPECT_EQ(Pref("PLANE_BUY_TUTORIAL"), 0);
-    runtime.RunSeconds(MMScript::kActivationWaitSeconds + 0.2);
+    // A second load would have replaced the first one, without its wait.
+    runtime.RunSeconds(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, kMenuScene);
+    runtime.RunSeconds(MMScript::kActivationWaitSeconds - 1 + 0.2);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, kGameplayScene);
 }
 

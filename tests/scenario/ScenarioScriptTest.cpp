@@ -85,6 +85,8 @@ TEST(ScenarioScript, ReadsEveryCommand) {
     EXPECT_EQ(cmd.count, 1);
     ASSERT_TRUE(ScenarioScript::ParseLine("autopilot off", cmd, error)) << error;
     EXPECT_FALSE(cmd.on);
+    ASSERT_TRUE(ScenarioScript::ParseLine("crash", cmd, error)) << error;
+    EXPECT_EQ(cmd.verb, ScenarioCommand::Verb::Crash);
 }
 
 TEST(ScenarioScript, ReadsConditionsAndTimeouts) {
@@ -165,6 +167,7 @@ TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
         {"advance-clock", "expected: advance-clock HOURS"},
         {"advance-clock soon", "advance-clock needs hours"},
         {"advance-clock 90000", "advance-clock needs hours"},
+        {"crash hard", "expected: crash"},
     };
     for (const Case& c : cases) {
         ScenarioScript s;

@@ -116,9 +116,28 @@ void DemoFlight::PressOk(ScenarioRunner& runner) {
         out_ << Stamp() << "no OK button came up; flying on without it\n";
         return;
     }
+    Click(runner, ok, "OK");
+    // A first flight asks for a control scheme and then explains it: the stick, and OK.
+    if (GameObject* choice = HandlerObject("controllerWindow"); choice && choice->activeInHierarchy())
+        Click(runner, NamedButton(choice, "Joystick"), "the stick scheme");
+    if (GameObject* help = HandlerObject("controllerHelpWindow"); help && help->activeInHierarchy())
+        Click(runner, NamedButton(help, "OK"), "the help's OK");
+}
+
+GameObject* DemoFlight::NamedButton(GameObject* under, const char* name) {
+    for (Button* b : under->GetComponentsInChildren<Button>())
+        if (b->gameObject->name == name) return b->gameObject;
+    return nullptr;
+}
+
+void DemoFlight::Click(ScenarioRunner& runner, GameObject* button, const char* what) {
+    if (!button) {
+        out_ << Stamp() << "no button for " << what << "; flying on without it\n";
+        return;
+    }
     ScenarioCommand click;
     std::string error;
-    ScenarioScript::ParseLine("click " + ok->Path(), click, error);
+    ScenarioScript::ParseLine("click " + button->Path(), click, error);
     ScenarioRunner::Outcome o = runner.Execute(click);
-    if (!o.ok) out_ << Stamp() << "pressing OK failed: " << o.message << "\n";
+    if (!o.ok) out_ << Stamp() << "pressing " << what << " failed: " << o.message << "\n";
 }

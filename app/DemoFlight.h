@@ -1,8 +1,9 @@
 #pragma once
 // The headless demo flight: the gameplay scene is loaded, OK is pressed once
-// the loading cover is gone, the autopilot is engaged (when one exists), and
-// everything that happens (scene loads, clicks, sounds, preference writes) is
-// printed as it happens, for about 30 simulated seconds. It never fails on
+// the loading cover is gone (on a first flight the stick is chosen too), the
+// autopilot is engaged (when one exists), and everything that happens (scene
+// loads, clicks, sounds, preference writes) is printed as it happens, for
+// about 30 simulated seconds. It never fails on
 // missing content: it says what it could not find and flies on.
 
 #include <iosfwd>
@@ -28,6 +29,10 @@ private:
     template <class Pred>
     bool RunUntil(Pred done, double seconds);
     void PressOk(ScenarioRunner& runner);
+    // The first button named `name` below `under`, or null.
+    static GameObject* NamedButton(GameObject* under, const char* name);
+    // Presses it as a script's click would, saying so when it cannot.
+    void Click(ScenarioRunner& runner, GameObject* button, const char* what);
 
     GameApp& app_;
     std::ostream& out_;

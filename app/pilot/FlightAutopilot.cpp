@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input/DeviceTilt.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -13,7 +15,11 @@
 #include "game/flight/AeroplaneController.h"
 #include "game/missions/BaloonCollectHandler.h"
 #include "game/missions/DingSoundHandler.h"
+#include "game/missions/DropSuppliesScript.h"
+#include "game/missions/RescuedHandler.h"
+#include "game/missions/TutorialHandler.h"
 #include "game/controls/Joystick.h"
+#include "game/controls/TiltInput.h"
 #include "game/missions/HitBlastScript.h"
 #include "game/missions/IsGroundedCheck.h"
 #include "game/missions/LandingTriggerHandler.h"
@@ -49,6 +55,10 @@ constexpr float kFinalRollDamping = 1.0f;   // seconds: degrees of bank held off
 constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
 constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
 constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
+constexpr float kDropDwell = 0.6f;        // real seconds before it presses a drop button that showed
+// A full deflection is asked for past the end, so the stick's whole pixels
+// and the tilt's clamp both land on exactly 1.
+constexpr float kPastFull = 1.25f;
 
 bool Untaken(const DingSoundHandler& ring) { return !ring.OnceHere && ring.gameObject->activeInHierarchy(); }
 
@@ -66,6 +76,8 @@ void FlightAutopilot::Engage() {
 
 void FlightAutopilot::Disengage() {
     LetGo();
+    if (tilting_) Input::SetAcceleration(Input::kRestingAcceleration);
+    tilting_ = false;
     LiftGuideFinger();
     crashing_ = false;
     crashAimed_ = false;
@@ -82,10 +94,11 @@ bool FlightAutopilot::CurrentTarget(Vector3& position) const {
     return hasTarget_;
 }
 
-void FlightAutopilot::Drive(float) {
+void FlightAutopilot::Drive(float unscaledDeltaTime) {
     hasTarget_ = false;
     WorkLandingGuide();
     GameHandler* gh = GameHandler::gh.get();
+    if (gh) PressDropButton(*gh, unscaledDeltaTime);
     GameObject* plane = gh ? gh->CurrentPlane() : nullptr;
     auto* flight = plane ? plane->GetComponent<AeroplaneController>() : nullptr;
     auto* body = plane ? plane->GetComponent<Rigidbody>() : nullptr;
@@ -93,23 +106,26 @@ void FlightAutopilot::Drive(float) {
         LetGo();
         return;
     }
-    Joystick* stick = nullptr;
-    for (const Ref<GameObject>& group : gh->joystickController)
-        if (GameObject* g = group.get(); g && g->activeInHierarchy())
-            if ((stick = g->GetComponentInChildren<Joystick>())) break;
-    if (!stick)
-        if (GameObject* controls = gh->MobileControls.get()) stick = controls->GetComponentInChildren<Joystick>();
-    if (!stick) {
-        LetGo();
-        return;
-    }
+    // The tutorial waits, frozen, for one direction held fully.
+    if (GameObject* panel = gh->Tutorialbg.get(); panel && panel->activeInHierarchy())
+        if (auto* tutorial = panel->GetComponent<TutorialHandler>()) {
+            const auto awaited = tutorial->awaiting();
+            if (awaited == TutorialHandler::Awaiting::StickDown) {
+                Apply(*gh, {0, -kPastFull});
+                return;
+            }
+            if (awaited == TutorialHandler::Awaiting::StickRight) {
+                Apply(*gh, {kPastFull, 0});
+                return;
+            }
+        }
     if (crashing_) {
         if (!crashAimed_) crashAimed_ = FindCrashTarget(*plane->transform);
         target_ = crashAim_;
         hasTarget_ = crashAimed_;
         Vector3 aim = crashAim_;
         if (!crashAimed_) aim = plane->transform->position() + Vec3::Normalized(plane->transform->forward() + Vec3::down) * 100.0f;
-        HoldStick(*stick, Steer(*flight, aim, Mode::Crashing));
+        Apply(*gh, Steer(*flight, aim, Mode::Crashing));
         return;
     }
     Vector3 target;
@@ -128,7 +144,7 @@ void FlightAutopilot::Drive(float) {
     hasTarget_ = true;
     if (mode == Mode::Landing) {
         extending_ = false;
-        HoldStick(*stick, Steer(*flight, target, mode));
+        Apply(*gh, Steer(*flight, target, mode));
         return;
     }
     // A target close by and far off the nose lies inside the turning circle:
@@ -142,7 +158,67 @@ void FlightAutopilot::Drive(float) {
         aim = plane->transform->position() + plane->transform->forward() * 200.0f;
         aim.y = target.y;
     }
-    HoldStick(*stick, Steer(*flight, aim, mode));
+    Apply(*gh, Steer(*flight, aim, mode));
+}
+
+void FlightAutopilot::PressDropButton(GameHandler& gh, float unscaledDeltaTime) {
+    GameObject* button = gh.DropButton.get();
+    if (!button || !button->activeInHierarchy()) {
+        dropShownFor_ = 0;
+        return;
+    }
+    dropShownFor_ += unscaledDeltaTime;
+    if (dropShownFor_ < kDropDwell) return;
+    if (EventSystem* events = EventSystem::current()) events->Click(button);
+    dropShownFor_ = 0;
+}
+
+bool FlightAutopilot::Apply(GameHandler& gh, const Stick& value) {
+    // The tilt scheme, when its group is the live one.
+    std::vector<TiltInput*> tilts;
+    for (const Ref<GameObject>& group : gh.tiltController)
+        if (GameObject* g = group.get(); g && g->activeInHierarchy())
+            for (TiltInput* input : g->GetComponentsInChildren<TiltInput>()) tilts.push_back(input);
+    if (!tilts.empty()) {
+        LetGo();
+        Tilt(tilts, value);
+        return true;
+    }
+    Joystick* stick = nullptr;
+    for (const Ref<GameObject>& group : gh.joystickController)
+        if (GameObject* g = group.get(); g && g->activeInHierarchy())
+            if ((stick = g->GetComponentInChildren<Joystick>())) break;
+    if (!stick)
+        if (GameObject* controls = gh.MobileControls.get()) stick = controls->GetComponentInChildren<Joystick>();
+    if (!stick) {
+        LetGo();
+        return false;
+    }
+    HoldStick(*stick, value);
+    return true;
+}
+
+void FlightAutopilot::Tilt(const std::vector<TiltInput*>& inputs, const Stick& value) {
+    // The attitude each input needs for its axis to read the stick's value:
+    // value v at v * fullTiltAngle degrees, less what the input adds itself.
+    float clockwise = 0, toward = 0;
+    bool turned = false, tipped = false;
+    for (TiltInput* input : inputs) {
+        const std::string& axis = input->mapping.axisName;
+        const bool roll = axis == "Horizontal" || axis == "Mouse X";
+        const bool pitch = axis == "Vertical" || axis == "Mouse Y";
+        if (!roll && !pitch) continue;
+        const float v = Mathf::Clamp(roll ? value.x : value.y, -kPastFull, kPastFull);
+        if (input->tiltAroundAxis == TiltInput::AxisOptions::ForwardAxis && !turned) {
+            clockwise = v * input->fullTiltAngle - input->centreAngleOffset - input->angleCaliberatedForward;
+            turned = true;
+        } else if (input->tiltAroundAxis == TiltInput::AxisOptions::SidewaysAxis && !tipped) {
+            toward = v * input->fullTiltAngle - input->centreAngleOffset - input->angleCaliberatedSideWays;
+            tipped = true;
+        }
+    }
+    Input::SetAcceleration(DeviceTilt(toward, clockwise));
+    tilting_ = true;
 }
 
 bool FlightAutopilot::FinalApproach(const AeroplaneController& flight, Vector3& target) const {
@@ -274,12 +350,21 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
     const Vector3 here = plane.position();
     bool found = false;
 
-    // Rings in child order.
+    // Rings, drop targets and the rescue point, in child order; rescue
+    // markers not yet revealed are passed over.
     if (GameObject* rings = level->RingsParent.get()) {
         for (Transform* child : rings->transform->children()) {
-            auto* ring = child->gameObject->GetComponentInChildren<DingSoundHandler>();
-            if (ring && Untaken(*ring)) {
-                target = ring->transform->position();
+            GameObject* go = child->gameObject;
+            if (!go->activeInHierarchy()) continue;
+            auto* ring = go->GetComponentInChildren<DingSoundHandler>();
+            auto* drop = go->GetComponentInChildren<DropSuppliesScript>();
+            auto* rescue = go->GetComponentInChildren<RescuedHandler>();
+            Component* next = ring && Untaken(*ring) ? static_cast<Component*>(ring)
+                              : drop && !drop->OnceHere ? static_cast<Component*>(drop)
+                              : rescue && !rescue->OnceHere ? static_cast<Component*>(rescue)
+                                                            : nullptr;
+            if (next) {
+                target = next->transform->position();
                 found = true;
                 break;
             }
@@ -419,7 +504,9 @@ FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight,
 void FlightAutopilot::HoldStick(Joystick& stick, const Stick& value) {
     EventSystem* events = EventSystem::current();
     if (!events) return;
-    if (held_.get() != &stick) {
+    // A stick switched off and on again (a scheme applied) has dropped the finger.
+    const PointerEventData* press = events->PointerData(kPointer);
+    if (held_.get() != &stick || !press || press->pointerPress.get() != stick.gameObject) {
         LetGo();
         auto* rect = stick.GetComponent<RectTransform>();
         if (!rect) return;

@@ -15,8 +15,15 @@
 //
 // Told to crash, it picks the nearest solid obstacle around it at its own
 // height (a hillside, mostly; else the ground ahead) and dives into it.
+//
+// With the tilt scheme live it tilts the device instead (the accelerometer
+// reading), as far as the tilt inputs of the scheme need for the same stick
+// values. In the tutorial it holds the asked direction fully until the step
+// passes. At a supply-drop target it presses the drop button; in a rescue
+// level it follows the revealed markers to the rescue point.
 
 #include <string>
+#include <vector>
 
 #include "app/pilot/Autopilot.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +31,9 @@
 #include "engine/core/Ref.h"
 
 class AeroplaneController;
+class GameHandler;
 class Joystick;
+class TiltInput;
 
 class FlightAutopilot : public Autopilot {
 public:
@@ -50,8 +59,13 @@ private:
     bool FinalApproach(const AeroplaneController& flight, Vector3& target) const;
     bool FindCrashTarget(const Transform& plane);
     Stick Steer(const AeroplaneController& plane, const Vector3& target, Mode mode) const;
+    // The stick finger, or the device tilt when the tilt scheme is live; false with neither.
+    bool Apply(GameHandler& gh, const Stick& value);
     void HoldStick(Joystick& stick, const Stick& value);
+    void Tilt(const std::vector<TiltInput*>& inputs, const Stick& value);
     void LetGo();
+    // Presses the drop button a moment after it shows.
+    void PressDropButton(GameHandler& gh, float unscaledDeltaTime);
     // The guided landing's lever and brakes, with a second finger.
     void WorkLandingGuide();
     void LiftGuideFinger();
@@ -70,4 +84,6 @@ private:
     Vector3 crashAim_{0, 0, 0};
     Ref<GameObject> guideHeld_;  // the lever handle or brake button its second finger is on
     Vector2 guideAt_{0, 0};
+    float dropShownFor_ = 0;  // real seconds the drop button has been up
+    bool tilting_ = false;    // it has set the accelerometer and owes the rest pose back
 };

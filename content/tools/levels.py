@@ -1,4 +1,7 @@
-"""The levels: the six of the first chapter, then three landings. Each starts its aeroplane facing +z
+"""The levels in the order of play (LEVELS at the end): the tutorial, the six
+levels of rings, the race and the balloons, three landings, then two supply
+drops and two rescues (the tutorial, the drops and the rescues are built in
+missions.py). Each starts its aeroplane facing +z
 (every aeroplane keeps the scene's rotation) about 100 m up, with its course
 ahead. Courses are written as legs: at each ring the heading turns by at most
 MAX_TURN degrees (20 in practice) and, past the first ring, the height changes
@@ -97,46 +100,46 @@ def handler(index, rings_parent, reward, top, **kinds):
 
 # ------------------------------------------------------------------ the levels
 
-def level0():
+def level0(n):
     c = Course((0, 100, -1150))
     c.leg(0, FIRST_LEG, 80)
     for turn, height in ((3, 82), (3, 85), (0, 86), (-3, 84), (-3, 82)):
         c.leg(turn, 125, height)
-    c.check("Level0", easy=True)
-    return c, level(0, handler(0, "Rings", 250, "Fly through the 6 rings", isRingCollectorLevel=True), c.spawn, [
+    c.check("Level%d" % n, easy=True)
+    return c, level(n, handler(n, "Rings", 250, "Fly through the 6 rings", isRingCollectorLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
         obj("Stars", children=stars(c, [2, 4])),
     ])
 
 
-def level1():
+def level1(n):
     c = Course((-150, 110, -1200))
     c.leg(0, FIRST_LEG, 90)
     for turn, height in ((20, 92), (20, 95), (-10, 95), (-25, 92), (-25, 90), (0, 88), (20, 90)):
         c.leg(turn, 135, height)
-    c.check("Level1", easy=True)
-    return c, level(1, handler(1, "Rings", 400, "Follow the 8 rings through the valley", isRingCollectorLevel=True),
+    c.check("Level%d" % n, easy=True)
+    return c, level(n, handler(n, "Rings", 400, "Follow the 8 rings through the valley", isRingCollectorLevel=True),
                     c.spawn, [
         obj("Rings", children=rings(c)),
         obj("Stars", children=stars(c, [2, 5])),
     ])
 
 
-def level2():
+def level2(n):
     c = Course((150, 98, -1250))
     c.leg(0, FIRST_LEG, 78)
     for turn, height in ((-12, 88), (-12, 98), (10, 108), (15, 118), (10, 110), (-10, 100), (-12, 92),
                          (8, 100), (8, 108)):
         c.leg(turn, 140, height)
-    c.check("Level2", easy=False)
-    return c, level(2, handler(2, "Rings", 600, "Climb and bank through 10 rings", isRingCollectorLevel=True),
+    c.check("Level%d" % n, easy=False)
+    return c, level(n, handler(n, "Rings", 600, "Climb and bank through 10 rings", isRingCollectorLevel=True),
                     c.spawn, [
         obj("Rings", children=rings(c, final_last=True)),
         obj("Stars", children=stars(c, [2, 5, 8])),
     ])
 
 
-def level3():
+def level3(n):
     c = Course((0, 112, -1350))
     c.leg(0, FIRST_LEG + 40, 92)
     for turn, height in ((12, 96), (-10, 100), (-15, 96), (8, 90), (15, 86), (0, 92), (-12, 100),
@@ -145,21 +148,21 @@ def level3():
     last = c.points[-1]
     h = math.radians(last[3])
     finish = (last[0] + 190 * math.sin(h), last[1], last[2] + 190 * math.cos(h))
-    c.check("Level3", easy=True)
+    c.check("Level%d" % n, easy=True)
     # The finish gate comes first among the race objects: whatever walks
     # them in order reaches the finish rather than the gates' holder.
     race = obj("RaceObject", active=False, children=[
         inst("prefabs/FinishGate.json", name="FinishGate", pos=finish, rot=(0, last[3], 0)),
         obj("Checkpoints", children=rings(c, "prefabs/RaceGate.json", "Gate")),
     ])
-    return c, level(3, handler(3, "RaceObject/Checkpoints", 800, "Race through the gates to the finish",
+    return c, level(n, handler(n, "RaceObject/Checkpoints", 800, "Race through the gates to the finish",
                                isRaceLevel=True), c.spawn, [
         race,
         obj("Stars", children=stars(c, [3, 7])),
     ])
 
 
-def level4():
+def level4(n):
     # Balloons round a circle, flown clockwise from its left-hand side: the
     # aeroplane can keep circling until the clock runs out.
     cx, cz, r = 0.0, 0.0, 360.0
@@ -181,21 +184,21 @@ def level4():
         a = math.radians(9 + i * 360.0 / count)
         ground = world.ground_height(cx - r * math.cos(a), cz + r * math.sin(a))
         assert 72 - ground >= CLEARANCE
-    return None, level(4, handler(4, "Balloons", 0, "Pop the balloons before time runs out!",
+    return None, level(n, handler(n, "Balloons", 0, "Pop the balloons before time runs out!",
                                   isTimerBaloonLevel=True), spawn, [
         obj("Balloons", children=balloons),
         obj("Stars", children=star_spots),
     ])
 
 
-def level5():
+def level5(n):
     c = Course((-250, 112, 180))
     c.leg(0, FIRST_LEG, 92)
     for turn, height in ((12, 80), (12, 68), (10, 56), (8, 46), (0, 40), (-8, 40), (-12, 48), (-12, 60),
                          (-10, 72)):
         c.leg(turn, 118, height)
-    c.check("Level5", easy=True)
-    return c, level(5, handler(5, "Rings", 1000, "Skim the lake through 10 rings", isRingCollectorLevel=True),
+    c.check("Level%d" % n, easy=True)
+    return c, level(n, handler(n, "Rings", 1000, "Skim the lake through 10 rings", isRingCollectorLevel=True),
                     c.spawn, [
         obj("Rings", children=rings(c)),
         obj("Stars", children=stars(c, [3, 6, 9])),
@@ -243,23 +246,23 @@ def touchdown_zone(name, floor, start, length, width, heading, clip, height=TOUC
     ])
 
 
-def level6():
+def level6(n):
     # The first landing, guided: straight down the valley onto the airstrip.
     x, z, w, l = world.AIRSTRIP
     c = Course((x, 100, -1050))
     c.leg(0, FIRST_LEG, 80)
     for height in (68, 56, 45):
         c.leg(0, 150, height)
-    c.check("Level6", easy=True)
+    c.check("Level%d" % n, easy=True)
     last = c.points[-1]
-    return c, level(6, handler(6, "Rings", 300, "Land on the airstrip", isLandingLevel=True), c.spawn, [
+    return c, level(n, handler(n, "Rings", 300, "Land on the airstrip", isLandingLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
-        approach_trigger(6, (x, last[1], last[2] + 35), 0, tutorial=True),
+        approach_trigger(n, (x, last[1], last[2] + 35), 0, tutorial=True),
         touchdown_zone("Touchdown", world.RUNWAY_TOP, (x, z - l * 0.5 + 20), l - 40, w - 4, 0, "tick"),
     ])
 
 
-def level7():
+def level7(n):
     # Up the valley past the runway, round in a wide turn over the valley's
     # western edge, and back down onto the runway: the final runs straight
     # down the valley with the runway ahead.
@@ -272,28 +275,28 @@ def level7():
         c.leg(turn, leg, 80 - 3 * (i + 1))
     c.leg(0, 120, 50)
     # The turn reaches a little way up the western slope, well clear of it.
-    c.check("Level7", easy=True, half_width=620)
+    c.check("Level%d" % n, easy=True, half_width=620)
     last = c.points[-1]
     north = z + l * 0.5
-    return c, level(7, handler(7, "Rings", 700, "Land on the runway", isLandingLevel=True), c.spawn, [
+    return c, level(n, handler(n, "Rings", 700, "Land on the runway", isLandingLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
-        approach_trigger(7, (x, last[1], last[2] - 35), 180),
+        approach_trigger(n, (x, last[1], last[2] - 35), 180),
         touchdown_zone("Touchdown", world.RUNWAY_TOP, (x, north - 20), l - 40, w - 4, 180, "tick"),
     ])
 
 
-def level8():
+def level8(n):
     # The seaplane's landing on the lake, over the airstrip and the shore.
     cx, cz, rx, rz = world.LAKE
     c = Course((cx, 90, -250))
     c.leg(0, FIRST_LEG, 72)
     for height in (60, 48, 38):
         c.leg(0, 150 if height > 40 else 120, height)
-    c.check("Level8", easy=True)
+    c.check("Level%d" % n, easy=True)
     last = c.points[-1]
-    return c, level(8, handler(8, "Rings", 900, "Land the seaplane on the lake", isLandingLevel=True), c.spawn, [
+    return c, level(n, handler(n, "Rings", 900, "Land the seaplane on the lake", isLandingLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
-        approach_trigger(8, (cx, last[1], last[2] + 25), 0),
+        approach_trigger(n, (cx, last[1], last[2] + 25), 0),
         # Under the surface, round the floats' draft: only an aeroplane the
         # water carries gets there; any other meets the lake's kill volume first.
         touchdown_zone("WaterTouchdown", world.WATER_Y - world.FLOAT_DRAFT - 0.2, (cx, cz - rz * 0.4), rz, rx * 0.6, 0,
@@ -301,21 +304,31 @@ def level8():
     ])
 
 
-OBJECTIVES = [
-    "Fly through all 6 rings.\nTake it easy and follow the yellow rings!",
-    "Follow the valley through all 8 rings.\nBank gently into the turns.",
-    "10 rings with climbs and turns.\nThe orange ring at the end finishes the level!",
-    "Race down the valley through the orange gates\nand cross the chequered finish line.",
-    "Pop as many balloons as you can before the clock runs out!\nEvery balloon pays 500$.",
-    "Skim low over the lake through all 10 rings.",
-    "Your first landing! Follow the rings down to the airstrip.\n"
-    "Pull the throttle back when asked, then touch down gently.",
-    "Round the valley's edge and line up with the runway,\n"
-    "then land on it, straight down the valley with nothing in the way.",
-    "Take the Gull seaplane down onto the lake.\nOnly a seaplane can land on the water!",
+# Every level in the order of play: the builder (given its index) and the
+# objective text of its dialog. The tutorial is a new player's first flight.
+import missions  # noqa: E402  (it builds on the helpers above)
+
+LEVELS = [
+    (missions.tutorial_level, missions.TUTORIAL_OBJECTIVE),
+    (level0, "Fly through all 6 rings.\nTake it easy and follow the yellow rings!"),
+    (level1, "Follow the valley through all 8 rings.\nBank gently into the turns."),
+    (level2, "10 rings with climbs and turns.\nThe orange ring at the end finishes the level!"),
+    (level3, "Race down the valley through the orange gates\nand cross the chequered finish line."),
+    (level4, "Pop as many balloons as you can before the clock runs out!\nEvery balloon pays 500$."),
+    (level5, "Skim low over the lake through all 10 rings."),
+    (level6, "Your first landing! Follow the rings down to the airstrip.\n"
+             "Pull the throttle back when asked, then touch down gently."),
+    (level7, "Round the valley's edge and line up with the runway,\n"
+             "then land on it, straight down the valley with nothing in the way."),
+    (level8, "Take the Gull seaplane down onto the lake.\nOnly a seaplane can land on the water!"),
+    (missions.drop_level_village, missions.DROP_OBJECTIVES[0]),
+    (missions.drop_level_three, missions.DROP_OBJECTIVES[1]),
+    (missions.rescue_level_meadow, missions.RESCUE_OBJECTIVES[0]),
+    (missions.rescue_level_airstrip, missions.RESCUE_OBJECTIVES[1]),
 ]
+OBJECTIVES = [objective for _, objective in LEVELS]
+RACE = [builder for builder, _ in LEVELS].index(level3)  # the race level's index, for its course's path
 
 
 def all_levels():
-    return [level0()[1], level1()[1], level2()[1], level3()[1], level4()[1], level5()[1],
-            level6()[1], level7()[1], level8()[1]]
+    return [builder(n)[1] for n, (builder, _) in enumerate(LEVELS)]

@@ -190,8 +190,12 @@ def chapter_panel(name, first, count, active):
         i = first + k
         # Only the chosen level's bar shows: the others are hidden before the choice.
         hide_bars = [show(path, False) for j, path in enumerate(all_bars) if j != i]
-        buttons.append(button(str(i + 1), hide_bars + [mm("LevelSelector", i)], CENTER, (-300 + k * 150, 40),
-                              (130, 130), BLUE, 56, name="LevelButton%d" % i))
+        # Five to a row; a longer chapter takes more rows.
+        row, col = divmod(k, 5)
+        rows = (count + 4) // 5
+        buttons.append(button(str(i + 1), hide_bars + [mm("LevelSelector", i)], CENTER,
+                              (-300 + col * 150, 40 + 75 * (rows - 1) - 150 * row), (130, 130), BLUE, 56,
+                              name="LevelButton%d" % i))
     note = "Five missions to learn the valley." if first == 0 else "Open when you finish level 5."
     return panel(name, CENTER, (-380, -40), (900, 600), PANEL, active=active, extra=[activator()], children=[
         text("Caption", "Chapter %d" % (1 if first == 0 else 2), TOP, (0, -30), (840, 70), 48),

@@ -3,7 +3,9 @@ sound manager both scenes carry; the main menu is menu.py."""
 
 from layout import obj, comp, inst, override, mesh, audio, rnd
 import aircraft
+import hint_sprites
 import levels
+import missions
 import pickups
 import services
 import sprites
@@ -104,6 +106,8 @@ def stick():
         # The same knob also writes the axes the four-axis control and the in-flight tutorial read.
         comp("Joystick", MovementRange=100, horizontalAxisName="Mouse X", verticalAxisName="Mouse Y"),
         comp("StickKeyDriver"),
+        # The first touch of the stick clears the tutorial's opening hints.
+        comp("PointerDownTrigger", onPointerDown=[binding(TUTORIAL, "TutorialHandler", "OnDragPressed")]),
     ])
     return obj("Stick", components=[rect(BOTTOM_LEFT, (90, 70), (330, 330)), image([1, 1, 1, 0.22], "circle")],
                children=[
@@ -112,14 +116,29 @@ def stick():
                ])
 
 
+def tilt_input(name, around, axis):
+    # Turning the device clockwise banks right; tipping its top edge towards
+    # the player pulls the nose up, as pulling the stick down does, so the
+    # pitch inputs read the tip the other way round (a negative full angle).
+    full_angle = 25 if around == "ForwardAxis" else -25
+    return obj(name, components=[comp("TiltInput", tiltAroundAxis=around, fullTiltAngle=full_angle,
+                                      mapping={"type": "NamedAxis", "axisName": axis})])
+
+
 def tilt_controls():
+    # The tutorial reads "Mouse X" and "Mouse Y", so the tilt writes them too.
+    # A turn input also sets "Horizontal" to -1, 0 or 1 as it goes, so the one
+    # that writes "Horizontal" itself comes after it and has the last word.
     return obj("TiltControls", active=False, components=[full()], children=[
-        obj("TiltSteer", components=[comp("TiltInput", tiltAroundAxis="ForwardAxis", fullTiltAngle=25,
-                                          mapping={"type": "NamedAxis", "axisName": "Horizontal"})]),
-        obj("TiltPitch", components=[comp("TiltInput", tiltAroundAxis="SidewaysAxis", fullTiltAngle=25,
-                                          mapping={"type": "NamedAxis", "axisName": "Vertical"})]),
-        text("TiltHint", "Tilt to steer", BOTTOM_LEFT, (90, 200), (420, 60), 36, align="MiddleLeft"),
-        button("Calibrate", [gh("CaliberatedFunc")], BOTTOM_LEFT, (90, 70), (330, 110), BLUE, 40),
+        tilt_input("TiltSteerTutorial", "ForwardAxis", "Mouse X"),
+        tilt_input("TiltSteer", "ForwardAxis", "Horizontal"),
+        tilt_input("TiltPitch", "SidewaysAxis", "Vertical"),
+        tilt_input("TiltPitchTutorial", "SidewaysAxis", "Mouse Y"),
+        # Where the stick would be, so the tutorial's ring round the controls fits either.
+        obj("TiltPicture", components=[rect(BOTTOM_LEFT, (STICK_CENTRE[0] - 90, STICK_CENTRE[1] - 90), (180, 180)),
+                                       image([1, 1, 1, 0.85], hint_sprites.path("tilt_picture"), False)]),
+        text("TiltHint", "Tilt to steer\n(I J K L on a keyboard)", BOTTOM_LEFT, (460, 175), (440, 120), 34,
+             align="MiddleLeft"),
     ])
 
 
@@ -142,9 +161,15 @@ def timer_panel():
 
 
 def mobile_controls():
+    # The reminder badge over the objective line pulses once, with its bleep, a few seconds into the flight.
+    buzzer = obj("Buzzer", components=[rect(LEFT, (-40, 0), (84, 84)), image(GOLD, "circle", False),
+                                       audio("reminder_buzz")], children=[
+        text("Mark", "!", STRETCH, (0, 0), (0, 0), 60, INK),
+    ])
     # Below the banner strip at the top of the screen.
     top_bar = panel("TopBar", TOP, (0, -130), (960, 92), PANEL, raycast=False, extra=[audio("dialog_box")], children=[
         text("TopBarText", "", STRETCH, (0, 0), (-40, 0), 40, best_fit=True),
+        buzzer,
     ])
     return obj("MobileControls", components=[full()], children=[
         top_bar,
@@ -174,8 +199,10 @@ def pause_dialog():
         button("Restart", [gh("Restart")], CENTER, (-170, -50), (300, 100), ORANGE, 40),
         button("Home", [gh("Home")], CENTER, (170, -50), (300, 100), BLUE, 40),
         text("ControlsLabel", "Controls", CENTER, (0, -150), (600, 50), 32, [0.8, 0.85, 0.95, 1]),
-        button("Joystick", [gh("JoystickController")], CENTER, (-170, -225), (300, 86), GREY, 36),
-        button("Tilt", [gh("TiltController")], CENTER, (170, -225), (300, 86), GREY, 36),
+        button("Joystick", [gh("JoystickController")], CENTER, (-250, -225), (230, 86), GREY, 36),
+        button("Tilt", [gh("TiltController")], CENTER, (0, -225), (230, 86), GREY, 36),
+        # Takes the device's present attitude as level, for the tilt scheme.
+        button("Calibrate", [gh("CaliberatedFunc"), gh("ButtonClickSound")], CENTER, (250, -225), (230, 86), BLUE, 34),
     ], size=(820, 720), extra=[services.paused_log()])
 
 
@@ -308,29 +335,81 @@ def landing_guide():
     ])
 
 
+def scheme_picture(name, sprite, x, caption):
+    return obj(name, components=[rect(CENTER, (x, 40), (300, 300)), image([0.12, 0.16, 0.26, 1], "rounded", False)],
+               children=[
+                   obj("Picture", components=[rect(CENTER, (0, 25), (200, 200)), image(WHITE, hint_sprites.path(sprite), False)]),
+                   text("Caption", caption, BOTTOM, (0, 12), (280, 56), 28, [0.85, 0.9, 1, 1], bold=False),
+               ])
+
+
 def controller_windows():
+    log = "Canvas/controllerWindow"
     choice = dialog("controllerWindow", "How do you want to fly?", [
-        text("Hint", "Drag the stick (or use the arrow keys),\nor tilt your device (I J K L on a keyboard).",
-             CENTER, (0, 40), (900, 160), 36, best_fit=True),
-        button("Joystick", [gh("JoystickController")], BOTTOM, (-190, 50), (340, 120), GREEN),
-        button("Tilt", [gh("TiltController")], BOTTOM, (190, 50), (340, 120), BLUE),
-    ], size=(980, 560))
-    help_window = dialog("controllerHelpWindow", "Controls", [
-        text("Hint", "Push the stick to bank and climb; let go to level out.\n"
-                     "Tilting steers the same way. Switch any time here or in the pause menu.",
-             CENTER, (0, 60), (900, 200), 34, best_fit=True),
-        button("Joystick", [gh("JoystickController")], BOTTOM, (-300, 50), (260, 100), GREY, 36),
-        button("Tilt", [gh("TiltController")], BOTTOM, (0, 50), (260, 100), GREY, 36),
-        button("OK", [gh("ButtonClickSound"), close("Canvas/controllerHelpWindow")], BOTTOM, (300, 50), (260, 100),
+        scheme_picture("StickPicture", "stick_picture", -220, "the stick, or arrows"),
+        scheme_picture("TiltPicture", "tilt_picture", 220, "tilt, or I J K L"),
+        button("Joystick", [gh("JoystickController"), binding(log, "ControllerLog", "JoystickLog")], BOTTOM,
+               (-220, 45), (300, 110), GREEN),
+        button("Tilt", [gh("TiltController"), binding(log, "ControllerLog", "TiltLog")], BOTTOM, (220, 45),
+               (300, 110), BLUE),
+    ], size=(980, 640), extra=[comp("ControllerLog")])
+    help_window = dialog("controllerHelpWindow", "Flying the aeroplane", [
+        obj("StickHelp", components=[rect(CENTER, (-230, 55), (420, 300))], children=[
+            obj("Picture", components=[rect(TOP, (0, 0), (120, 120)), image(WHITE, hint_sprites.path("stick_picture"), False)]),
+            text("Text", "Stick: drag the knob to bank and to climb\nor dive; let go and the aeroplane levels\n"
+                         "out. The arrow keys and a controller\nmove it too.", BOTTOM, (0, 0), (420, 170), 28,
+                 bold=False, best_fit=True),
+        ]),
+        obj("TiltHelp", components=[rect(CENTER, (230, 55), (420, 300))], children=[
+            obj("Picture", components=[rect(TOP, (0, 0), (120, 120)), image(WHITE, hint_sprites.path("tilt_picture"), False)]),
+            text("Text", "Tilt: hold the device upright; turn it\nto bank, tip its top towards you to climb.\n"
+                         "Calibrate in the pause menu. On a\nkeyboard: I J K L.", BOTTOM, (0, 0), (420, 170), 28,
+                 bold=False, best_fit=True),
+        ]),
+        text("Switch", "Switch any time here or in the pause menu.", BOTTOM, (0, 150), (900, 44), 28,
+             [0.8, 0.85, 0.95, 1], bold=False),
+        button("Joystick", [gh("JoystickController")], BOTTOM, (-300, 40), (260, 100), GREY, 36),
+        button("Tilt", [gh("TiltController")], BOTTOM, (0, 40), (260, 100), GREY, 36),
+        button("OK", [gh("ButtonClickSound"), close("Canvas/controllerHelpWindow")], BOTTOM, (300, 40), (260, 100),
                GREEN),
-    ], size=(1000, 600), extra=[comp("ObjectActivator")])
+    ], size=(1040, 640), extra=[comp("ObjectActivator")])
     return [choice, help_window]
 
 
+TUTORIAL = "Canvas/Tutorialbg"
+STICK_CENTRE = (255, 235)  # the stick's centre from the screen's bottom-left, canvas units
+
+
+def hint(name, sprite, anchor, pos, size, pulse=False):
+    extra = [comp("TweenManager", isPosition=False, isScale=True, isScaleLoop=True, startScale=1.15, endScale=1,
+                  duration=0.6, scaleLoopType="Yoyo")] if pulse else []
+    return obj(name, active=False, components=[rect(anchor, pos, size), image(WHITE, hint_sprites.path(sprite), False)]
+               + extra)
+
+
 def tutorial_panel():
-    return panel("Tutorialbg", BOTTOM, (0, 250), (900, 140), PANEL, active=False, raycast=False, children=[
-        text("TutorialText", "Follow the rings", STRETCH, (0, 0), (-40, -20), 40, best_fit=True),
-    ])
+    """The tutorial's panel: its guidance line in a box above the stick and
+    its hints (by index: the way ahead, the stick, then tilt and stick
+    pictures of the two steps). It covers the screen but takes no touches."""
+    x, y = STICK_CENTRE
+    hints = [
+        hint("HintAhead", "arrow_up", CENTER, (0, 170), (150, 150), pulse=True),
+        # Round the controls, whichever scheme shows there: the stick, or the tilt picture.
+        hint("HintStick", "highlight_ring", BOTTOM_LEFT, (x - 185, y - 185), (370, 370), pulse=True),
+        hint("HintTiltToward", "tilt_toward", CENTER, (0, 60), (260, 260), pulse=True),
+        hint("HintTiltTurn", "tilt_turn", CENTER, (0, 60), (260, 260), pulse=True),
+        hint("HintStickDown", "arrow_down", BOTTOM_LEFT, (x - 70, y - 230), (140, 140), pulse=True),
+        hint("HintStickRight", "arrow_right", BOTTOM_LEFT, (x + 90, y - 70), (140, 140), pulse=True),
+    ]
+    return obj("Tutorialbg", active=False, components=[
+        full(),
+        comp("TutorialHandler", pauseButton=MC + "/Pause", TutorialText=TUTORIAL + "/TextBox/TutorialText",
+             GuidanceTexts=missions.TUTORIAL_TEXTS, TutorialObjs=[TUTORIAL + "/" + h["name"] for h in hints]),
+    ], children=[
+        panel("TextBox", TOP, (0, -150), (1100, 130), PANEL, raycast=False, children=[
+            text("TutorialText", "", STRETCH, (0, 0), (-40, -20), 40, best_fit=True),
+        ]),
+    ] + hints)
 
 
 def loading_screen():
@@ -397,7 +476,7 @@ def game_handler():
     n_planes, n_levels = len(aircraft.PLANES), len(levels.OBJECTIVES)
     return obj("GameHandler", components=[
         comp("GameHandler",
-             RaceObject="Levels/Level3/RaceObject",
+             RaceObject="Levels/Level%d/RaceObject" % levels.RACE,
              DoubleXBg=MC + "/DoubleXBg",
              TimerBG=MC + "/TimerBG",
              CounterBG=MC + "/CounterBG",
@@ -428,7 +507,7 @@ def game_handler():
              Coins="Canvas/LevelCompbg/Panel/CoinsRow/Coins",
              Stars="Canvas/LevelCompbg/Panel/StarsRow/Stars",
              DropButton=MC + "/DropButton",
-             buzzerObj=MC + "/TopBar",
+             buzzerObj=MC + "/TopBar/Buzzer",
              joystickController=[MC + "/Stick"],
              tiltController=[MC + "/TiltControls"],
              controllerWindow="Canvas/controllerWindow",
@@ -436,6 +515,8 @@ def game_handler():
              nativeAdObject=services.NATIVE_AREA),
         # Played by the level controller as the completion cuts to the celebration shot.
         audio("whoosh", volume=0.7),
+        # The back key opens the pause dialog whatever else is up, the tutorial's freezes included.
+        comp("BackKeyPause"),
     ])
 
 

@@ -422,6 +422,15 @@ def rescue(rng):
 
 # ---------------------------------------------------------------- music
 
+def reminder_buzz(rng):
+    """Two quick bright bleeps rising a fifth: the objective reminder's nudge."""
+    out = silence(0.42)
+    for name, start in (("A5", 0.0), ("E6", 0.15)):
+        mix(out, partials(hz(name), 0.24, [(1.0, 1.0, 0.07), (2.0, 0.35, 0.04), (3.0, 0.12, 0.03)], attack=0.002),
+            samples(start), 0.7)
+    return out
+
+
 def kick(dur=0.35, f0=120.0, f1=45.0, decay=0.12):
     n = samples(dur)
     sn = samples(0.08)
@@ -606,4 +615,5 @@ CLIPS = [
     ("packet_drop", packet_drop, 309, False),
     ("tick", tick, 310, False),
     ("rescue", rescue, 311, False),
+    ("reminder_buzz", reminder_buzz, 312, False),
 ]

@@ -143,7 +143,7 @@ void Input::ResetState() {
     std::fill(std::begin(mousePrev_), std::end(mousePrev_), false);
     std::fill(std::begin(keys_), std::end(keys_), false);
     std::fill(std::begin(keysPrev_), std::end(keysPrev_), false);
-    acceleration_ = {0, 0, -1};
+    acceleration_ = kRestingAcceleration;
     stickRaw_ = stick_ = {0, 0};
     controllerConnected_ = false;
 }

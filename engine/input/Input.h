@@ -15,7 +15,9 @@
 // the top edge of the device on the left (landscape-left): screen-right is
 // device -y, screen-up is device +x, so holding it upright reads (-1, 0, 0),
 // dipping its top edge from flat makes x positive and dipping its right side
-// makes y negative.
+// makes y negative. Until a device reports, it reads that upright pose: a
+// machine without a motion sensor rests there (the desktop's tilt keys tip
+// and turn it from there, see SdlInputBackend.h).
 //
 // The mouse is finger 0: holding the left button makes a touch with fingerId 0.
 // Real touches get fingerIds from 1. mousePosition and GetMouseButton(0) also
@@ -58,6 +60,7 @@ public:
 
     // --- device motion ---
     static Vector3 acceleration() { return acceleration_; }  // in g; see the top of this file
+    static constexpr Vector3 kRestingAcceleration{-1, 0, 0};  // upright in landscape
 
     // --- axes ---
     // "ControllerX"/"ControllerY": the controller's left stick, -1..1, y up,
@@ -100,7 +103,7 @@ private:
     static inline bool mousePrev_[kMouseButtons] = {};
     static inline bool keys_[kKeys] = {};
     static inline bool keysPrev_[kKeys] = {};
-    static inline Vector3 acceleration_{0, 0, -1};
+    static inline Vector3 acceleration_ = kRestingAcceleration;
     static inline Vector2 stickRaw_{0, 0};
     static inline Vector2 stick_{0, 0};
     static inline bool controllerConnected_ = false;

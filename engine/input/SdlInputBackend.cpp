@@ -1,9 +1,11 @@
 #include "engine/input/SdlInputBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "engine/input/DeviceTilt.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 
@@ -95,13 +97,6 @@ Vector3 SdlInputBackend::ControllerAccelToDevice(const float a[3]) {
     return kScreenRight * g.x + kScreenUp * (-g.z) + Vector3(0, 0, 1) * g.y;
 }
 
-Vector3 SdlInputBackend::TiltToDevice(float pitchDegrees, float rollDegrees) {
-    float sp = std::sin(pitchDegrees * Mathf::Deg2Rad);
-    float sr = std::sin(rollDegrees * Mathf::Deg2Rad);
-    float flat = std::sqrt(std::max(0.0f, 1.0f - sp * sp - sr * sr));
-    return kScreenUp * sp + kScreenRight * sr + Vector3(0, 0, -flat);
-}
-
 int32_t SdlInputBackend::FingerId(SDL_FingerID finger, bool allocate) {
     if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
     if (!allocate) return -1;
@@ -114,17 +109,24 @@ int32_t SdlInputBackend::FingerId(SDL_FingerID finger, bool allocate) {
     return id;
 }
 
-void SdlInputBackend::UpdateTiltKeys(Key key, bool down) {
+bool SdlInputBackend::TiltKey(Key key, bool down) {
     switch (key) {
-        case Key::I: tiltUp_ = down; break;
-        case Key::K: tiltDown_ = down; break;
-        case Key::J: tiltLeft_ = down; break;
-        case Key::L: tiltRight_ = down; break;
-        default: return;
+        case Key::I: tiltAway_ = down; return true;
+        case Key::K: tiltToward_ = down; return true;
+        case Key::J: turnLeft_ = down; return true;
+        case Key::L: turnRight_ = down; return true;
+        default: return false;
     }
-    float pitch = ((tiltUp_ ? 1.0f : 0.0f) - (tiltDown_ ? 1.0f : 0.0f)) * kTiltDegrees;
-    float roll = ((tiltRight_ ? 1.0f : 0.0f) - (tiltLeft_ ? 1.0f : 0.0f)) * kTiltDegrees;
-    QueueAcceleration(TiltToDevice(pitch, roll));
+}
+
+void SdlInputBackend::QueueVirtualTilt() {
+    if (sensorSeen_) return;
+    auto side = [](bool plus, bool minus) { return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f); };
+    // A stick at rest is never quite centred.
+    auto stick = [](float v) { return std::fabs(v) < Input::kStickDeadZone ? 0.0f : v; };
+    const float toward = Mathf::Clamp(side(tiltToward_, tiltAway_) - stick(stick_.y), -1.0f, 1.0f);
+    const float clockwise = Mathf::Clamp(side(turnRight_, turnLeft_) + stick(stick_.x), -1.0f, 1.0f);
+    QueueAcceleration(DeviceTilt(toward * kTiltDegrees, clockwise * kTiltDegrees));
 }
 
 void SdlInputBackend::OpenControllers() {
@@ -205,7 +207,7 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& ev) {
             Key key = TranslateKey(ev.key.keysym.sym);
             bool down = ev.type == SDL_KEYDOWN;
             QueueKey(key, down);
-            UpdateTiltKeys(key, down);
+            if (TiltKey(key, down)) QueueVirtualTilt();
             return true;
         }
         case SDL_CONTROLLERDEVICEADDED: OpenController(ev.cdevice.which); return true;
@@ -215,6 +217,7 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& ev) {
                 controllers_.erase(it);
             }
             stick_ = {0, 0};
+            QueueVirtualTilt();
             InputEvent e;
             e.type = T::ControllerConnected;
             e.down = !controllers_.empty();
@@ -226,6 +229,7 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& ev) {
             else if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -StickValue(ev.caxis.value);  // SDL: down is +
             else return true;
             Input::SetControllerStick(stick_);
+            QueueVirtualTilt();
             return true;
         }
         case SDL_CONTROLLERBUTTONDOWN:
@@ -233,15 +237,20 @@ bool SdlInputBackend::HandleEvent(const SDL_Event& ev) {
             QueueKey(TranslateControllerButton(ev.cbutton.button), ev.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         case SDL_CONTROLLERSENSORUPDATE:
-            if (ev.csensor.sensor == SDL_SENSOR_ACCEL) QueueAcceleration(ControllerAccelToDevice(ev.csensor.data));
+            if (ev.csensor.sensor == SDL_SENSOR_ACCEL) {
+                sensorSeen_ = true;
+                QueueAcceleration(ControllerAccelToDevice(ev.csensor.data));
+            }
             return true;
         case SDL_SENSORUPDATE: {
             // A phone's own accelerometer (opened by the app) reads the reaction
             // to gravity in the device axes; the convention is its opposite.
             SDL_Sensor* sensor = SDL_SensorFromInstanceID(ev.sensor.which);
-            if (sensor && SDL_SensorGetType(sensor) == SDL_SENSOR_ACCEL)
+            if (sensor && SDL_SensorGetType(sensor) == SDL_SENSOR_ACCEL) {
+                sensorSeen_ = true;
                 QueueAcceleration(Vector3(-ev.sensor.data[0], -ev.sensor.data[1], -ev.sensor.data[2]) /
                                   SDL_STANDARD_GRAVITY);
+            }
             return true;
         }
         default: return false;

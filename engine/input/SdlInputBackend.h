@@ -8,10 +8,16 @@
 //   phone sensor     SDL_SENSORUPDATE of an accelerometer the app opened -> Input::acceleration
 //   game controller  left stick -> ControllerX/ControllerY; buttons -> Joystick* keys;
 //                    accelerometer sensor -> Input::acceleration
-//   tilt keys        I/K dip the screen's top/bottom edge, J/L its left/right
-//                    side, by kTiltDegrees from lying flat face up (landscape);
-//                    held keys combine, and releasing all returns to flat. The
-//                    result feeds Input::acceleration as a phone would report it.
+//   virtual tilt     with no motion sensor, the tilt keys and the controller's
+//                    left stick tilt a device held upright in landscape
+//                    (DeviceTilt.h): I/K tip its top edge away from / towards
+//                    the player, J/L turn it anticlockwise / clockwise, by
+//                    kTiltDegrees; the stick tips and turns it as far in
+//                    proportion (pushed forward: away). Keys and stick add up
+//                    to at most kTiltDegrees each way; letting go returns to
+//                    upright, which is also what Input reads before any
+//                    report. Once a real accelerometer (a phone's or a
+//                    controller's) has reported, it alone feeds acceleration.
 
 #include <SDL.h>
 
@@ -43,19 +49,19 @@ public:
     // SDL controller accelerometer (m/s^2, reaction to gravity, controller axes)
     // to the phone convention of Input::acceleration.
     static Vector3 ControllerAccelToDevice(const float metresPerSecond2[3]);
-    // The phone reading (landscape-left) for a tilt from lying flat face up,
-    // degrees: pitch + dips the screen's top edge, roll + its right side.
-    static Vector3 TiltToDevice(float pitchDegrees, float rollDegrees);
 
 private:
     void OpenController(int joystickIndex);
-    void UpdateTiltKeys(Key key, bool down);
+    // Notes a tilt key; false for any other key.
+    bool TiltKey(Key key, bool down);
+    void QueueVirtualTilt();
     int32_t FingerId(SDL_FingerID finger, bool allocate);
 
     float scaleX_ = 1, scaleY_ = 1;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::map<SDL_FingerID, int32_t> fingers_;
     Vector2 stick_{0, 0};
-    bool tiltUp_ = false, tiltDown_ = false, tiltLeft_ = false, tiltRight_ = false;
+    bool tiltAway_ = false, tiltToward_ = false, turnLeft_ = false, turnRight_ = false;
+    bool sensorSeen_ = false;  // a real accelerometer has reported
     bool leftDown_ = false;  // the left mouse button, as last reported
 };

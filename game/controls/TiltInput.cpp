@@ -17,31 +17,39 @@ void TiltInput::OnEnable() {
     }
 }
 
+Vector3 TiltInput::ScreenAxes(const Vector3& device) {
+    // Landscape-left: screen-right is device -y, screen-up is device +x.
+    return {-device.y, device.x, device.z};
+}
+
 void TiltInput::Update() {
     float angle = 0;
-    const Vector3 a = Input::acceleration();
+    const Vector3 a = ScreenAxes(Input::acceleration());
     if (a != Vector3(0, 0, 0)) {
         GameHandler* gh = GameHandler::gh.get();
         switch (tiltAroundAxis) {
             case AxisOptions::ForwardAxis: {
-                angle = Mathf::Atan2(a.x, -a.y) * kRadToDeg + centreAngleOffset + angleCaliberatedForward;
+                const float measured = Mathf::Atan2(a.x, -a.y) * kRadToDeg + centreAngleOffset;
                 if (gh && gh->CaliberatedForward) {
-                    angleCaliberatedForward = angle;
+                    angleCaliberatedForward = -measured;
                     gh->CaliberatedForward = false;
                 }
+                angle = measured + angleCaliberatedForward;
                 const float deadZone = gh ? gh->CentralSmoothnessLimit : 0.0f;
                 if (angle > deadZone) VirtualInputManager::SetAxisPositive("Horizontal");
                 else if (angle < -deadZone) VirtualInputManager::SetAxisNegative("Horizontal");
                 else VirtualInputManager::SetAxisZero("Horizontal");
                 break;
             }
-            case AxisOptions::SidewaysAxis:
-                angle = Mathf::Atan2(a.z, -a.y) * kRadToDeg + centreAngleOffset + angleCaliberatedSideWays;
+            case AxisOptions::SidewaysAxis: {
+                const float measured = Mathf::Atan2(a.z, -a.y) * kRadToDeg + centreAngleOffset;
                 if (gh && gh->CaliberatedSideWays) {
-                    angleCaliberatedSideWays = angle;
+                    angleCaliberatedSideWays = -measured;
                     gh->CaliberatedSideWays = false;
                 }
+                angle = measured + angleCaliberatedSideWays;
                 break;
+            }
         }
     }
 

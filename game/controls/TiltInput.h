@@ -4,7 +4,18 @@
 // +fullTiltAngle degrees, written to a named virtual axis or to a coordinate
 // of the virtual pointer. In forward-axis mode it also drives "Horizontal" in
 // three states (-1, 0, +1) with GameHandler::CentralSmoothnessLimit as the
-// dead zone. A calibration request of GameHandler stores the present angle.
+// dead zone.
+//
+// The game is played in landscape, so the reading is taken in the screen's
+// axes (x right, y up, z out of the screen), not the device's: both angles are
+// 0 with the device held upright facing the player. ForwardAxis measures a
+// turn in the screen's plane, clockwise positive, like a steering wheel;
+// SidewaysAxis tips the top edge, towards the player positive. A negative
+// fullTiltAngle reverses the sense of the value.
+//
+// A calibration request of GameHandler makes the present attitude the centre:
+// the calibration angle becomes whatever cancels the angle measured now, so
+// this frame and every later one at the same attitude read 0.
 
 #include <memory>
 #include <string>
@@ -28,13 +39,16 @@ public:
     AxisOptions tiltAroundAxis = AxisOptions::ForwardAxis;
     float fullTiltAngle = 25;            // degrees for a full ±1
     float centreAngleOffset = 0;         // degrees added to the measured angle
-    float angleCaliberatedForward = 0;   // degrees, forward-axis mode
-    float angleCaliberatedSideWays = 0;  // degrees, sideways mode
+    float angleCaliberatedForward = 0;   // degrees added in forward-axis mode
+    float angleCaliberatedSideWays = 0;  // degrees added in sideways mode
     std::shared_ptr<VirtualAxis> m_SteerAxis;  // none unless mapped to a named axis
 
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
+
+    // The accelerometer reading (Input's device axes) in the screen's axes.
+    static Vector3 ScreenAxes(const Vector3& device);
 };
 
 REGISTER_ENUM(TiltInput::AxisOptions, {TiltInput::AxisOptions::ForwardAxis, "ForwardAxis"},

@@ -129,6 +129,9 @@ private:
     Routine LoadingScreenDelayed();
     Routine CoinsAnimator(int32_t coinsAmount);
     Routine DelayedSoundFX(FX fX, float delay);
+    Routine DelayedJoystickEnabler();
+    Routine DelayedTiltControls();
+    Routine DelayedDrop();
 
     bool rewardPaid_ = false;  // this attempt's reward and unlocks are saved; a second completion pays nothing
     bool doubleRewardPaid_ = false;

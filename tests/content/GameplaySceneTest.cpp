@@ -36,6 +36,8 @@
 #include "game/controls/AeroplaneUserControl2Axis.h"
 #include "game/missions/BaloonCollectHandler.h"
 #include "game/missions/DingSoundHandler.h"
+#include "game/missions/DropSuppliesScript.h"
+#include "game/missions/RescuedHandler.h"
 #include "game/flight/LandingGear.h"
 #include "game/missions/LevelHandler.h"
 #include "game/missions/RaceEndHandler.h"
@@ -205,7 +207,9 @@ TEST_F(GameplayScene, ButtonsAreNamedAfterTheirLabelsAndCallWhatTheyShow) {
         {"Canvas/controllerWindow/Panel/Joystick", "JoystickController"},
         {"Canvas/controllerWindow/Panel/Tilt", "TiltController"},
         {"Canvas/MobileControls/DropButton", "DropPacket"},
-        {"Canvas/MobileControls/TiltControls/Calibrate", "CaliberatedFunc"},
+        {"Canvas/GamePausedbg/Panel/Calibrate", "CaliberatedFunc"},
+        {"Canvas/GamePausedbg/Panel/Joystick", "JoystickController"},
+        {"Canvas/GamePausedbg/Panel/Tilt", "TiltController"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -337,18 +341,18 @@ TEST_F(GameplayScene, EveryAeroplaneIsAKinematicPlayerWithItsWorkingParts) {
 }
 
 TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) {
+    enum class Kind { Tutorial, Rings, Race, Balloons, Landing, Drop, Rescue };
     struct Case {
+        Kind kind;
         int32_t reward;
-        bool rings, race, balloons, landing;
         std::size_t targets;  // at least
     };
+    // In the order of play: the tutorial first, the drops and rescues last.
     const Case cases[] = {
-        {250, true, false, false, false, 6},  {400, true, false, false, false, 8},
-        {600, true, false, false, false, 10}, {800, false, true, false, false, 8},
-        {0, false, false, true, false, 8},    {1000, true, false, false, false, 8},
-        // The landings: approach rings lead to the final.
-        {300, false, false, false, true, 4},  {700, false, false, false, true, 10},
-        {900, false, false, false, true, 4},
+        {Kind::Tutorial, 200, 6}, {Kind::Rings, 250, 6},    {Kind::Rings, 400, 8},      {Kind::Rings, 600, 10},
+        {Kind::Race, 800, 8},     {Kind::Balloons, 0, 8},   {Kind::Rings, 1000, 8},     {Kind::Landing, 300, 4},
+        {Kind::Landing, 700, 10}, {Kind::Landing, 900, 4},  {Kind::Drop, 900, 2},       {Kind::Drop, 1200, 3},
+        {Kind::Rescue, 1100, 5},  {Kind::Rescue, 1400, 7},
     };
     ASSERT_EQ(gh->Levels.size(), std::size(cases));
     auto* terrain = Find("World/Terrain")->GetComponent<TerrainRenderer>();
@@ -361,10 +365,13 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
         auto* level = levelObject->GetComponent<LevelHandler>();
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->LevelReward, c.reward);
-        EXPECT_EQ(level->isRingCollectorLevel, c.rings);
-        EXPECT_EQ(level->isRaceLevel, c.race);
-        EXPECT_EQ(level->isTimerBaloonLevel, c.balloons);
-        EXPECT_EQ(level->isLandingLevel, c.landing);
+        EXPECT_EQ(level->isTutorialLevel, c.kind == Kind::Tutorial);
+        EXPECT_EQ(level->isRingCollectorLevel, c.kind == Kind::Rings || c.kind == Kind::Tutorial);
+        EXPECT_EQ(level->isRaceLevel, c.kind == Kind::Race);
+        EXPECT_EQ(level->isTimerBaloonLevel, c.kind == Kind::Balloons);
+        EXPECT_EQ(level->isLandingLevel, c.kind == Kind::Landing);
+        EXPECT_EQ(level->isDropSupplies, c.kind == Kind::Drop);
+        EXPECT_EQ(level->isRescueLevel, c.kind == Kind::Rescue);
         EXPECT_FALSE(level->ObjectiveBarTop.empty());
         ASSERT_NE(level->RingsParent.get(), nullptr);
         EXPECT_TRUE(level->RingsParent->transform->IsChildOf(levelObject->transform));
@@ -382,19 +389,32 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
             if (k == 0) EXPECT_GT(at.z - spawn.z, 3.0f * std::fabs(at.x - spawn.x)) << "straight ahead of the start";
             const float leg = Vec3::Distance(previous, at);
             EXPECT_GE(leg, 60.0f);
-            EXPECT_LE(leg, 400.0f);
-            EXPECT_GE(at.y - terrain->SampleHeight(at), 25.0f) << "clear of the ground";
-            if (c.balloons) {
+            // The tutorial's lesson takes the first 1.2 km; drop targets lie far apart.
+            const bool longLeg = (c.kind == Kind::Tutorial && k == 0) || c.kind == Kind::Drop;
+            EXPECT_LE(leg, longLeg ? 1800.0f : 400.0f);
+            EXPECT_GE(at.y - std::max(terrain->SampleHeight(at), -3.0f), 25.0f) << "clear of the ground";
+            const bool rescuePoint = c.kind == Kind::Rescue && k + 1 == course.size();
+            if (c.kind == Kind::Balloons) {
                 auto* balloon = target->GetComponent<BaloonCollectHandler>();
                 ASSERT_NE(balloon, nullptr);
                 ASSERT_NE(balloon->CoinModel.get(), nullptr);
                 EXPECT_FALSE(balloon->CoinModel->activeSelf());
+            } else if (c.kind == Kind::Drop) {
+                auto* drop = target->GetComponent<DropSuppliesScript>();
+                ASSERT_NE(drop, nullptr);
+                EXPECT_EQ(target->name, "Target" + std::to_string(k));
+            } else if (rescuePoint) {
+                EXPECT_NE(target->GetComponent<RescuedHandler>(), nullptr);
             } else {
                 EXPECT_NE(target->GetComponent<DingSoundHandler>(), nullptr);
             }
-            auto* sound = target->GetComponent<AudioSource>();
-            ASSERT_NE(sound, nullptr);
-            EXPECT_FALSE(sound->clip.empty());
+            // Rescue markers and the rescue point show one a second after OK.
+            EXPECT_EQ(target->activeSelf(), c.kind != Kind::Rescue);
+            if (!rescuePoint) {
+                auto* sound = target->GetComponent<AudioSource>();
+                ASSERT_NE(sound, nullptr);
+                EXPECT_FALSE(sound->clip.empty());
+            }
             previous = at;
         }
         if (!levelObject->GetComponentsInChildren<StarHandler>(true).empty()) ++levelsWithStars;
@@ -402,10 +422,10 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
     EXPECT_GE(levelsWithStars, 3);
 
     // The harder ring level ends on its last ring, whatever was missed.
-    const auto& rings2 = gh->Levels[2]->GetComponent<LevelHandler>()->RingsParent->transform->children();
+    const auto& rings2 = gh->Levels[3]->GetComponent<LevelHandler>()->RingsParent->transform->children();
     EXPECT_TRUE(rings2.back()->gameObject->GetComponent<DingSoundHandler>()->isFinal);
     // The race shows its course and finish when OK is pressed.
-    auto* race = gh->Levels[3]->GetComponent<LevelHandler>();
+    auto* race = gh->Levels[4]->GetComponent<LevelHandler>();
     EXPECT_TRUE(race->RingsParent->transform->IsChildOf(gh->RaceObject->transform));
     EXPECT_EQ(gh->RaceObject->GetComponentsInChildren<RaceEndHandler>(true).size(), 1u);
 }

@@ -39,6 +39,7 @@ protected:
         Flight f;
         PlayerPrefs::SetInt("CurrentLevel", levelNo);
         PlayerPrefs::SetInt("CurrentPlane", planeNo);
+        PlayerPrefs::SetInt("ControllerType", 1);  // the stick, chosen on an earlier flight
         if (!Load(kGameplayScene)) {
             ADD_FAILURE() << Logged();
             return f;
@@ -84,9 +85,10 @@ TEST_F(LandingFlight, EachLandingTouchesDownUnderTheCrashSpeedAndCompletes) {
         int level, plane;
         const char* what;
     };
-    const Case cases[] = {{6, 0, "the guided landing on the airstrip"},
-                          {7, 0, "the runway in the valley"},
-                          {8, 1, "the seaplane on the lake"}};
+    // Levels 7 to 9 (after the tutorial and the six levels of rings, race and balloons).
+    const Case cases[] = {{7, 0, "the guided landing on the airstrip"},
+                          {8, 0, "the runway in the valley"},
+                          {9, 1, "the seaplane on the lake"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Flight f = Fly(c.level, c.plane);
@@ -99,7 +101,7 @@ TEST_F(LandingFlight, EachLandingTouchesDownUnderTheCrashSpeedAndCompletes) {
 }
 
 TEST_F(LandingFlight, TheGuidedLandingWaitsFrozenUntilTheThrottleIsPulledBack) {
-    const Flight f = Fly(6, 0);
+    const Flight f = Fly(7, 0);
     ASSERT_TRUE(f.completed);
     EXPECT_FLOAT_EQ(f.slowestTimeScale, LandingTriggerHandler::kFrozenTimeScale);
     ASSERT_GT(f.approachPower, 0.0f);
@@ -107,7 +109,7 @@ TEST_F(LandingFlight, TheGuidedLandingWaitsFrozenUntilTheThrottleIsPulledBack) {
 }
 
 TEST_F(LandingFlight, ALandAeroplaneOnTheLakeFailsAtTheWater) {
-    const Flight f = Fly(8, 0);
+    const Flight f = Fly(9, 0);
     EXPECT_TRUE(f.failed);
     EXPECT_FALSE(f.completed);
     EXPECT_LT(f.touchdownSpeed, 0.0f) << "no completion began";

@@ -41,7 +41,7 @@ protected:
         auto* pilot = pilotObject->AddComponent<RingPilot>();
         pilot->plane = gh.CurrentPlane();
         for (Transform* t : level->RingsParent->transform->children()) pilot->targets.push_back(t->gameObject);
-        if (level->isRaceLevel) pilot->targets.push_back(Find("Levels/Level3/RaceObject/FinishGate"));
+        if (level->isRaceLevel) pilot->targets.push_back(Find(gh.RaceObject->Path() + "/FinishGate"));
         return pilot;
     }
 
@@ -62,9 +62,10 @@ TEST_F(LevelFlight, EveryLevelCanBeFlownToItsEnd) {
         double seconds;  // game time allowed from OK to the completion dialog
     };
     const Case cases[] = {
-        {0, 0, 60}, {1, 0, 60}, {2, 0, 70}, {3, 0, 90}, {4, 0, 100}, {5, 0, 70},
+        // The ring, race and balloon levels (after the tutorial, before the landings).
+        {1, 0, 60}, {2, 0, 60}, {3, 0, 70}, {4, 0, 90}, {5, 0, 100}, {6, 0, 70},
         // Each of the other aeroplanes on a level that suits it.
-        {1, 3, 70}, {2, 4, 70}, {3, 2, 80}, {5, 1, 70},
+        {2, 3, 70}, {3, 4, 70}, {4, 2, 80}, {6, 1, 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", aeroplane " + std::to_string(c.plane));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/input/DeviceTilt.h"
 #include "game/controls/TiltInput.h"
 #include "game/controls/VirtualInputManager.h"
 #include "tests/support/FlightFixture.h"
@@ -10,11 +11,11 @@ using VIM = VirtualInputManager;
 using Mapping = TiltInput::AxisMapping::MappingType;
 
 namespace {
-// The accelerometer reading that measures `degrees` in the given mode.
+// The accelerometer reading that measures `degrees` in the given mode: the
+// upright device turned clockwise, or its top edge tipped towards the player.
 Vector3 Held(TiltInput::AxisOptions mode, float degrees) {
-    const float r = degrees * Mathf::Deg2Rad;
-    if (mode == TiltInput::AxisOptions::ForwardAxis) return {std::sin(r), -std::cos(r), 0};
-    return {0, -std::cos(r), std::sin(r)};
+    if (mode == TiltInput::AxisOptions::ForwardAxis) return DeviceTilt(0, degrees);
+    return DeviceTilt(degrees, 0);
 }
 }  // namespace
 
@@ -86,7 +87,7 @@ TEST_F(TiltInputTest, PointerMappingsScaleByTheScreenWidth) {
     }
 }
 
-TEST_F(TiltInputTest, CalibrationStoresTheWholeAngleAndAddsItAfterwards) {
+TEST_F(TiltInputTest, CalibrationMakesThePresentAttitudeTheCentre) {
     struct Case {
         TiltInput::AxisOptions mode;
         bool GameHandler::*request;
@@ -99,15 +100,35 @@ TEST_F(TiltInputTest, CalibrationStoresTheWholeAngleAndAddsItAfterwards) {
         runtime.UnloadAllScenes();
         VIM::Clear();
         Build(c.mode);
+        tilt->centreAngleOffset = 3;
         gh->*c.request = true;
         Frame(Held(c.mode, 10));
-        EXPECT_NEAR(tilt->*c.stored, 10, 1e-4f);
-        EXPECT_FALSE(gh->*c.request);
-        EXPECT_NEAR(VIM::GetAxis("Mouse X"), 0.4f, 1e-5f) << "the calibrating frame still reads 10 degrees";
+        EXPECT_NEAR(tilt->*c.stored, -13, 1e-4f) << "it cancels the offset and the attitude together";
+        EXPECT_FALSE(gh->*c.request) << "one request, one calibration";
+        EXPECT_NEAR(VIM::GetAxis("Mouse X"), 0.0f, 1e-5f) << "the calibrating frame already reads the centre";
 
         Frame(Held(c.mode, 10));
-        EXPECT_NEAR(tilt->*c.stored, 10, 1e-4f);
-        EXPECT_NEAR(VIM::GetAxis("Mouse X"), 0.8f, 1e-5f) << "the same posture now reads 20 degrees";
+        EXPECT_NEAR(VIM::GetAxis("Mouse X"), 0.0f, 1e-5f) << "the same attitude stays the centre";
+        Frame(Held(c.mode, 20));
+        EXPECT_NEAR(VIM::GetAxis("Mouse X"), 0.4f, 1e-5f) << "10 degrees past the new centre";
+
+        gh->*c.request = true;
+        Frame(Held(c.mode, 20));
+        EXPECT_NEAR(tilt->*c.stored, -23, 1e-4f) << "calibrating again centres afresh, not on top";
+        EXPECT_NEAR(VIM::GetAxis("Mouse X"), 0.0f, 1e-5f);
+    }
+}
+
+TEST_F(TiltInputTest, AMachineWithoutAMotionSensorReadsTheCentreInBothModes) {
+    // Nothing has reported: the reading Input starts with.
+    Input::Reset();
+    for (TiltInput::AxisOptions mode : {TiltInput::AxisOptions::ForwardAxis, TiltInput::AxisOptions::SidewaysAxis}) {
+        runtime.UnloadAllScenes();
+        VIM::Clear();
+        Build(mode);
+        runtime.RunFrames(1);
+        EXPECT_EQ(VIM::GetAxis("Mouse X"), 0.0f);
+        EXPECT_EQ(VIM::GetAxis("Horizontal"), 0.0f);
     }
 }
 

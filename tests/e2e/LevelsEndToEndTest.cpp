@@ -1,8 +1,9 @@
 // Every level of the shipped gameplay scene, flown by the autopilot in the
 // real executable: OK, autopilot, the level-complete dialog, the saved coins
 // and unlocks, and Next moving on to the next level (or the menu after the
-// last one). A landing level completes 5 s after the touchdown, with no
-// celebration shot; the lake is landed on with the seaplane, without failing.
+// last one), each with the stick and with tilt. A landing level completes 5 s
+// after the touchdown, with no celebration shot; the lake is landed on with
+// the seaplane, without failing.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 #include <unistd.h>
 
@@ -97,7 +99,9 @@ std::string RunCommand(const std::string& command, int& status) {
     return output;
 }
 
-class LevelEndToEnd : public ::testing::TestWithParam<int> {};
+enum class Scheme { Stick = 1, Tilt = 2 };  // as stored under "ControllerType"
+
+class LevelEndToEnd : public ::testing::TestWithParam<std::tuple<int, Scheme>> {};
 }  // namespace
 
 TEST(LevelsEndToEnd, TheGameplaySceneHasItsLevels) {
@@ -112,7 +116,9 @@ TEST(LevelsEndToEnd, TheGameplaySceneHasItsLevels) {
 }
 
 TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
-    const std::size_t at = static_cast<std::size_t>(GetParam());
+    const std::size_t at = static_cast<std::size_t>(std::get<0>(GetParam()));
+    const Scheme scheme = std::get<1>(GetParam());
+    const bool tilt = scheme == Scheme::Tilt;
     ASSERT_LT(at, Levels().size());
     const LevelInfo& level = Levels()[at];
     const bool last = at + 1 == Levels().size();
@@ -123,24 +129,32 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
     // taken before the countdown ends have paid 500 each.
     const int coins = level.reward;
 
-    fs::path dir = fs::temp_directory_path() / ("propwash-e2e-level" + std::to_string(level.index) + "-" + std::to_string(getpid()));
+    fs::path dir = fs::temp_directory_path() / ("propwash-e2e-level" + std::to_string(level.index) +
+                                                (tilt ? "-tilt-" : "-stick-") + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream script(dir / "level.txt");
     script << "# The menu's hand-over: the chosen level, its unlock and the garage's price list.\n"
            << "set-pref int CurrentLevel " << level.index << "\n"
-           << "set-pref int Unlocked_Levels " << level.index + 1 << "\n";
+           << "set-pref int Unlocked_Levels " << level.index + 1 << "\n"
+           << "# The scheme chosen at an earlier flight.\n"
+           << "set-pref int ControllerType " << static_cast<int>(scheme) << "\n";
     for (int plane = 0; plane < 5; ++plane) script << "set-pref int PLANE_COST" << plane << " " << 100000 << "\n";
     // The lake is for the seaplane, aeroplane 1; every other level is flown with the first.
-    if (level.onWater) script << "set-pref int CurrentPlane 1\n";
+    // (The menu, which the run starts in, shows the last aeroplane: the choice is written here.)
+    script << "set-pref int CurrentPlane " << (level.onWater ? 1 : 0) << "\n";
     script << "load-scene 1\n"
            << "wait 4.5\n"
            << "click ObjDialoguebg/Panel/OK\n"
+           << (tilt ? "expect active MobileControls/TiltControls\nexpect inactive MobileControls/Stick\n"
+                    : "expect active MobileControls/Stick\nexpect inactive MobileControls/TiltControls\n")
            << "autopilot on\n";
-    if (level.landing)
+    if (level.landing && !tilt)
         // The touchdown starts the completion, which hides the stick at once;
         // the reward and the fireworks follow 5 s later, under the follow camera.
-        script << "until inactive MobileControls/Stick timeout 400\n"
+        // (The stick blinks off and on once, 1 s after OK, as the scheme is applied.)
+        script << "wait 1.5\n"
+               << "until inactive MobileControls/Stick timeout 400\n"
                << "expect inactive LevelFailedbg\n"
                << "wait 4.8\n"
                << "expect inactive FireWorks\n"
@@ -190,5 +204,10 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelEndToEnd, ::testing::Range(0, static_cast<int>(Levels().size())),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelEndToEnd,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(Levels().size())),
+                                            ::testing::Values(Scheme::Stick, Scheme::Tilt)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, Scheme>>& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Scheme::Tilt ? "Tilt" : "Stick");
+                         });

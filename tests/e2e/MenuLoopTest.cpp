@@ -33,9 +33,9 @@ TEST(MenuLoop, ANewPlayerFliesOnAndBuysTheSecondAeroplane) {
     EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Planes1", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("PLANE_BUY_TUTORIAL", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentPlane", -1), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coins", -1), 1150);  // 100 (the daily bonus) + 250 + 400 + 600 - 1000 + 800
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", -1), 1350);  // 100 (the daily bonus) + 200 + 250 + 400 + 600 - 1000 + 800
     EXPECT_EQ(PlayerPrefs::GetInt("CONSENT_GIVEN", -1), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Levels", -1), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Levels", -1), 6);
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
     fs::remove_all(data);

@@ -71,9 +71,11 @@ TEST_F(ServicesEndToEnd, AcceptedConsentReleasesTheBannerAndAPlayedLevelIsReport
     std::string out;
     ASSERT_EQ(Run(Fixture("consent_accept"), "--now 2024-05-02T10:00:00Z", out), 0) << out;
     const auto lines = Analytics();
-    ASSERT_EQ(lines.size(), 2u) << out;
+    // The first level is the tutorial, whose flight begins with the choice of a control scheme.
+    ASSERT_EQ(lines.size(), 3u) << out;
     EXPECT_EQ(lines[0]["name"], "UserStarted_1");
-    EXPECT_EQ(lines[1]["name"], "UserCompleted_1");
+    EXPECT_EQ(lines[1]["name"], "UserSelectedController_Joystick");
+    EXPECT_EQ(lines[2]["name"], "UserCompleted_1");
     for (const auto& line : lines) {
         EXPECT_EQ(line["time"], "2024-05-02T10:00:00.000Z") << "the wall clock of --now";
         EXPECT_TRUE(line.contains("id")) << "with consent: " << line.dump();

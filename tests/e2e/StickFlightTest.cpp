@@ -51,8 +51,10 @@ protected:
 }  // namespace
 
 TEST_F(StickFlight, StickRightBanksAndTurnsRightAndStickBackClimbs) {
-    // Released at rest the aeroplane first gathers speed, wings level.
-    Run("wait 4.5\nclick ObjDialoguebg/Panel/OK\nwait 8\n");
+    // The first ring level (the tutorial, level 0, takes the stick away), with
+    // the stick chosen at an earlier flight. Released at rest the aeroplane
+    // first gathers speed, wings level.
+    Run("set-pref int ControllerType 1\nset-pref int CurrentLevel 1\nset-pref int CurrentPlane 0\nload-scene 1\nwait 4.5\nclick ObjDialoguebg/Panel/OK\nwait 8\n");
     const float heading = Heading();
     const float height = Plane()->position().y;
 

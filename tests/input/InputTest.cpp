@@ -157,10 +157,10 @@ TEST_F(InputFrames, AFingerActsAsTheMouseButtonOnPhones) {
 }
 
 TEST_F(InputFrames, AccelerationAndStickApplyAtTheNextFrame) {
-    EXPECT_EQ(Input::acceleration(), Vector3(0, 0, -1)) << "lying flat, face up";
+    EXPECT_EQ(Input::acceleration(), Vector3(-1, 0, 0)) << "held upright in landscape until a device reports";
     Input::SetAcceleration({0.5f, -0.2f, -0.8f});
     Input::SetControllerStick({0.1f, 0.0f});
-    EXPECT_EQ(Input::acceleration(), Vector3(0, 0, -1));
+    EXPECT_EQ(Input::acceleration(), Vector3(-1, 0, 0));
     Frame();
     EXPECT_EQ(Input::acceleration(), Vector3(0.5f, -0.2f, -0.8f));
     EXPECT_EQ(Input::GetAxisRaw("ControllerX"), 0.0f) << "inside the dead zone";

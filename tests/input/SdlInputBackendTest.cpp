@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/DeviceTilt.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
@@ -133,20 +134,67 @@ void ExpectNear(Vector3 a, Vector3 b) {
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-TEST_F(SdlEvents, TiltKeysFeedAccelerationAndReturnToFlat) {
+TEST(DeviceTiltPose, TipsAndTurnsTheUprightLandscapeDevice) {
+    struct Case {
+        const char* pose;
+        float toward, clockwise;
+        Vector3 device;
+    };
+    const Case cases[] = {
+        {"upright", 0, 0, {-1, 0, 0}},
+        {"top edge all the way towards the player: face down", 90, 0, {0, 0, 1}},
+        {"top edge all the way away: face up", -90, 0, {0, 0, -1}},
+        {"a quarter turn clockwise: right side down", 0, 90, {0, -1, 0}},
+        {"a quarter turn anticlockwise: left side down", 0, -90, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pose);
+        ExpectNear(DeviceTilt(c.toward, c.clockwise), c.device);
+    }
+}
+
+TEST_F(SdlEvents, TiltKeysTipAndTurnAnUprightDeviceAndLettingGoReturnsUpright) {
+    const float t = SdlInputBackend::kTiltDegrees;
+    struct Case {
+        SDL_Keycode key;
+        float toward, clockwise;
+    };
+    for (Case c : {Case{SDLK_i, -t, 0}, Case{SDLK_k, t, 0}, Case{SDLK_j, 0, -t}, Case{SDLK_l, 0, t}}) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        KeyEvent(SDL_KEYDOWN, c.key);
+        Frame();
+        ExpectNear(Input::acceleration(), DeviceTilt(c.toward, c.clockwise));
+        KeyEvent(SDL_KEYUP, c.key);
+        Frame();
+        ExpectNear(Input::acceleration(), Input::kRestingAcceleration);
+    }
+    KeyEvent(SDL_KEYDOWN, SDLK_k);
     KeyEvent(SDL_KEYDOWN, SDLK_l);
     Frame();
-    const float s = std::sin(SdlInputBackend::kTiltDegrees * Mathf::Deg2Rad);
-    const float c = std::cos(SdlInputBackend::kTiltDegrees * Mathf::Deg2Rad);
-    // Right side down in landscape-left: screen-right is device -y.
-    ExpectNear(Input::acceleration(), {0, -s, -c});
+    ExpectNear(Input::acceleration(), DeviceTilt(t, t));
     EXPECT_TRUE(Input::GetKey(Key::L)) << "the key itself is still a key";
-    KeyEvent(SDL_KEYDOWN, SDLK_i);
-    Frame();
-    EXPECT_NEAR(Input::acceleration().x, s, 1e-4f) << "top edge down: screen-up is device +x";
     EXPECT_NEAR(glm::length(Input::acceleration()), 1.0f, 1e-4f);
-    KeyEvent(SDL_KEYUP, SDLK_l);
-    KeyEvent(SDL_KEYUP, SDLK_i);
+}
+
+TEST_F(SdlEvents, TheControllerStickTiltsLikeTheKeysUntilARealSensorReports) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = 16384;  // half right
+    backend.HandleEvent(e);
+    Frame();
+    ExpectNear(Input::acceleration(), DeviceTilt(0, SdlInputBackend::kTiltDegrees * 16384 / 32767.0f));
+    e.caxis.value = 3000;  // inside the dead zone
+    backend.HandleEvent(e);
+    Frame();
+    ExpectNear(Input::acceleration(), Input::kRestingAcceleration);
+
+    SDL_Event sensor{};
+    sensor.type = SDL_CONTROLLERSENSORUPDATE;
+    sensor.csensor.sensor = SDL_SENSOR_ACCEL;
+    sensor.csensor.data[1] = SDL_STANDARD_GRAVITY;  // lying flat, face up
+    backend.HandleEvent(sensor);
+    KeyEvent(SDL_KEYDOWN, SDLK_l);
     Frame();
     ExpectNear(Input::acceleration(), {0, 0, -1});
 }

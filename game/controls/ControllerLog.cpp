@@ -1,0 +1,15 @@
+#include "game/controls/ControllerLog.h"
+
+#include "engine/reflect/TypeRegistry.h"
+#include "game/services/CustomAnalytics.h"
+
+void ControllerLog::JoystickLog() { CustomAnalytics::logDesignEvent("UserSelectedController_Joystick"); }
+
+void ControllerLog::TiltLog() { CustomAnalytics::logDesignEvent("UserSelectedController_Tilt"); }
+
+namespace {
+const bool registered = ComponentRegistration<ControllerLog>("ControllerLog")
+                            .Op("JoystickLog", &ControllerLog::JoystickLog)
+                            .Op("TiltLog", &ControllerLog::TiltLog)
+                            .Commit();
+}

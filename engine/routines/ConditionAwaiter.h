@@ -14,7 +14,7 @@ struct ConditionAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
         RoutineSlot* s = h.promise().slot;  // never null: only the scheduler resumes a routine
-        s->BeginWait(WaitKind::Until, h);
+        s->BeginWait(WaitKind::Until);
         s->predicate = &predicate;
     }
     void await_resume() const noexcept {}

@@ -7,7 +7,7 @@
 
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().slot->BeginWait(WaitKind::NextFrame, h); }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().slot->BeginWait(WaitKind::NextFrame); }
     void await_resume() const noexcept {}
     operator WaitAwaiter() const { return {WaitKind::NextFrame, 0}; }
 };

@@ -22,9 +22,10 @@ class Routine {
 public:
     struct promise_type {
         // The scheduler's record of the routine, where this one's awaiters
-        // write the wait. Valid while this routine runs: the scheduler sets
-        // it before each resume, and it passes along a nested routine as
-        // it starts and returns. Null until started.
+        // write the wait. Valid while this routine is its slot's current
+        // one: the scheduler sets it as the routine starts and whenever the
+        // slots move, and it passes along a nested routine as it starts and
+        // returns. Null until started.
         RoutineSlot* slot = nullptr;
         std::coroutine_handle<promise_type> continuation;  // the routine awaiting this one, if nested
         static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }

@@ -40,10 +40,11 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     const RoutineSlot* before = slots_.data();
     slots_.push_back(s);
     records_.push_back(r);
-    if (slots_.data() != before) RepointRunning();
+    if (slots_.data() != before) Repoint(0);
+    const std::size_t slot = slots_.size() - 1;
+    r.root.promise().slot = &slots_[slot];
     // Its first run is a pass of its own: nothing may reorder the slots under it.
     ++passDepth_;
-    const std::size_t slot = slots_.size() - 1;
     Resume(slot);
     if (!owner) End(slot, RoutineState::Stopped);  // nothing to live with after its first run
     --passDepth_;
@@ -51,13 +52,13 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     return handle;
 }
 
-// The slots moved while routines ran (this start came from one of them):
-// those still running write their next wait to where their slot is now.
-// A slot's current routine is the one running: a nested routine becomes it
-// as it starts, and hands it back to the routine awaiting it as it returns.
-void RoutineScheduler::RepointRunning() {
-    for (RoutineSlot& s : slots_)
-        if (s.executing && s.current) PromiseAt(s.current).slot = &s;
+// The slots from `first` on moved: each routine writes its next wait to where
+// its slot is now, so a resume need not point it there. Only the current
+// routine of a slot reads the pointer: a nested routine becomes it as it
+// starts, and hands it back to the routine awaiting it as it returns.
+void RoutineScheduler::Repoint(std::size_t first) {
+    for (std::size_t i = first; i < slots_.size(); ++i)
+        if (slots_[i].current) PromiseAt(slots_[i].current).slot = &slots_[i];
 }
 
 // The slot is re-read by index after the routine ran: it may have started
@@ -65,10 +66,8 @@ void RoutineScheduler::RepointRunning() {
 inline void RoutineScheduler::Resume(std::size_t slot) { Resume(slot, slots_[slot]); }
 
 inline void RoutineScheduler::Resume(std::size_t slot, RoutineSlot& s) {
-    const std::coroutine_handle<> at = s.current;
-    PromiseAt(at).slot = &s;
     s.executing = true;
-    at.resume();
+    s.current.resume();
     RoutineSlot& after = slots_[slot];
     after.executing = false;
     if (after.state != RoutineState::Running) [[unlikely]] AfterEnd(slot);
@@ -243,9 +242,11 @@ void RoutineScheduler::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
     std::size_t kept = 0;
+    std::size_t first = slots_.size();  // the first slot that moves
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (!records_[i].root && !slots_[i].executing) continue;
         if (kept != i) {
+            first = std::min(first, kept);
             slots_[kept] = slots_[i];
             records_[kept] = records_[i];
         }
@@ -253,6 +254,7 @@ void RoutineScheduler::Compact() {
     }
     slots_.resize(kept);
     records_.resize(kept);
+    Repoint(first);
 }
 
 std::size_t RoutineScheduler::runningCount() const {

@@ -5,8 +5,8 @@
 // executing (a routine that stops itself, or deactivates its own object, is
 // destroyed once it suspends); nothing reorders the slots while game code
 // called from here runs; routines started during a pass are first considered
-// by the next pass; a running routine's promise points at its slot, wherever
-// the slot array has moved; a steady frame allocates nothing.
+// by the next pass; a started routine's current promise points at its slot,
+// wherever the slot array has moved; a steady frame allocates nothing.
 //
 // No routine resumes after its owner is gone. A behaviour stops its routines
 // on the runtime's scheduler as it is freed, so that scheduler resumes
@@ -60,7 +60,7 @@ private:
     bool OwnersStopTheirRoutines() const;
     void ReleaseOwner(std::size_t slot);
     void AfterEnd(std::size_t slot);
-    void RepointRunning();
+    void Repoint(std::size_t first);
     void End(std::size_t slot, RoutineState state);
     void DestroyFrame(std::size_t slot);
     void Compact();

@@ -36,9 +36,9 @@ struct RoutineSlot {
 
     // An awaiter's part as its routine suspends. Time stands still while
     // routines run, so the wait's clocks are read here. Due in the next
-    // frame unless `due` is set after.
-    void BeginWait(WaitKind kind, std::coroutine_handle<> at) {
-        current = at;
+    // frame unless `due` is set after. The routine suspending is `current`
+    // already: only the current routine of a slot runs.
+    void BeginWait(WaitKind kind) {
         wait = kind;
         frame = kind == WaitKind::FixedUpdate ? kNoFrame : Time::frameCount();
         due = kAlwaysDue;

@@ -13,7 +13,7 @@ struct SecondsAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         RoutineSlot* s = h.promise().slot;
-        s->BeginWait(kClock, h);
+        s->BeginWait(kClock);
         s->due = (kClock == WaitKind::GameSeconds ? Time::timeAsDouble() : Time::realtimeAsDouble()) + seconds;
     }
     void await_resume() const noexcept {}

@@ -16,7 +16,7 @@ struct WaitAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         RoutineSlot* s = h.promise().slot;  // never null: only the scheduler resumes a routine
-        s->BeginWait(kind, h);
+        s->BeginWait(kind);
         if (kind == WaitKind::GameSeconds)
             s->due = Time::timeAsDouble() + seconds;
         else if (kind == WaitKind::RealSeconds)

@@ -1,8 +1,12 @@
 #include "game/missions/BaloonCollectHandler.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -28,7 +32,11 @@ void BaloonCollectHandler::OnTriggerEnter(Collider& other) {
     if (Text* progress = gh->RingText.get()) progress->text = money;
     if (Text* coins = gh->Coins.get()) coins->text = money;
 
-    Coins = PlayerPrefs::GetInt(MyGameConstants::Coins, 0) + kCoinsPerBalloon;
+    // A saved total near the top of the range (an edited store) stays at the
+    // limit rather than wrapping round to a debt.
+    const int64_t total = int64_t{PlayerPrefs::GetInt(MyGameConstants::Coins, 0)} + kCoinsPerBalloon;
+    Coins = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+    if (Coins != total) Debug::LogWarning("saved coins would leave the integer range; they stay at the limit");
     PlayerPrefs::SetInt(MyGameConstants::Coins, Coins);
 
     if (auto* pop = RequiredComponent<AudioSource>(*this, "AudioSource")) pop->Play();

@@ -1,6 +1,10 @@
 #include "game/missions/StarHandler.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -13,7 +17,11 @@
 void StarHandler::OnTriggerEnter(Collider& other) {
     if (OnceHere || !other.CompareTag("Player")) return;
 
-    Stars = PlayerPrefs::GetInt(MyGameConstants::Stars, 0) + 1;
+    // A saved count at the top of the range (an edited store) stays there.
+    const int32_t saved = PlayerPrefs::GetInt(MyGameConstants::Stars, 0);
+    if (saved == std::numeric_limits<int32_t>::max())
+        Debug::LogWarning("saved stars are at the integer limit; they stay there");
+    Stars = saved == std::numeric_limits<int32_t>::max() ? saved : saved + 1;
     PlayerPrefs::SetInt(MyGameConstants::Stars, Stars);
 
     if (auto* chime = RequiredComponent<AudioSource>(*this, "AudioSource")) chime->Play();

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/missions/MissionScene.h"
+#include "tests/support/LogCapture.h"
 
 namespace play_test {
 namespace {
@@ -110,6 +113,32 @@ TEST_F(Pickups, AStarIsSavedAtOnceAndKeptWhenTheLevelStartsAgain) {
     EXPECT_EQ(gh->starsCollectedCount, 0);
     Fly({0, 0, 50}, 0.3);  // a fresh star in the replay counts again
     EXPECT_EQ(PlayerPrefs::GetInt("Stars", 0), 7);
+    EXPECT_EQ(gh->starsCollectedCount, 1);
+}
+
+// A store edited by hand (found by fuzzing) held both totals at the top of
+// the integer range: taking a pickup must not wrap them round.
+TEST_F(Pickups, SavedTotalsAtTheIntegerLimitStayThere) {
+    kind.timerBalloons = true;
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    PlayerPrefs::SetInt("Coins", top - 100);
+    PlayerPrefs::SetInt("Stars", top);
+    BaloonCollectHandler* balloon = nullptr;
+    StarHandler* star = nullptr;
+    furnish = [&] {
+        balloon = AddBalloon(10);
+        star = AddStar(20);
+    };
+    Load();
+    LogCapture log;
+    Fly({0, 0, 50}, 0.6);
+
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", 0), top);
+    EXPECT_EQ(balloon->Coins, top);
+    EXPECT_EQ(PlayerPrefs::GetInt("Stars", 0), top);
+    EXPECT_EQ(star->Stars, top);
+    EXPECT_TRUE(log.WarningContains("saved coins would leave the integer range"));
+    EXPECT_TRUE(log.WarningContains("saved stars are at the integer limit"));
     EXPECT_EQ(gh->starsCollectedCount, 1);
 }
 

@@ -160,6 +160,7 @@ private:
 
 struct Sample {
     double game, physics, render, total;  // thread CPU, s
+    double prepare;                       // the renderer's own work (culling, batching, UI), wall s
     uint64_t allocations;         // in the runtime's frame
     uint64_t driverAllocations;   // before it: window events, the autopilot
 };
@@ -210,7 +211,9 @@ struct Phase {
 
 class Budget {
 public:
-    explicit Budget(GameApp& app) : app_(app) {}
+    explicit Budget(GameApp& app) : app_(app) {
+        gl_ = dynamic_cast<GLRenderer*>(&app_.runtime().GetSystem<RenderSystem>()->renderer());
+    }
 
     void AddProbes() {
         app_.runtime().AddSystem(std::make_unique<SplitProbe>(split_, true));
@@ -225,8 +228,9 @@ public:
         const double total = ThreadCpu() - from;
         const uint64_t after = allocations.load(std::memory_order_relaxed);
         const uint64_t frameStart = split_.allocationsAtFrameStart ? split_.allocationsAtFrameStart : before;
-        return {total - split_.physics - split_.render, split_.physics, split_.render, total, after - frameStart,
-                frameStart - before};
+        const double prepare = gl_ ? gl_->stats().prepareMilliseconds * 1e-3 : 0.0;
+        return {total - split_.physics - split_.render, split_.physics, split_.render, total, prepare,
+                after - frameStart, frameStart - before};
     }
 
     void Run(int frames) {
@@ -243,6 +247,7 @@ public:
 
 private:
     GameApp& app_;
+    GLRenderer* gl_ = nullptr;
     Split split_;
 };
 
@@ -268,18 +273,23 @@ int BusiestLevel(std::size_t& objects) {
     return best;
 }
 
-// From the load request to the end of the first frame drawn of the scene:
-// the request is carried out at the end of the frame it is made in, and the
+struct Load {
+    double seconds = 0;   // wall time, request to the end of the scene's first frame
+    double readCpu = 0;   // this thread's CPU in the request frame outside physics and rendering:
+                          // the frame's game update, then unloading, reading and building the scene
+};
+
+// The request is carried out at the end of the frame it is made in, and the
 // next frame is the scene's first.
-double TimeLoad(GameApp& app, Budget& budget, int buildIndex) {
+Load TimeLoad(GameApp& app, Budget& budget, int buildIndex) {
     const double from = WallNow();
     app.runtime().LoadScene(buildIndex);
+    const Sample request = budget.Frame();
     budget.Frame();
-    budget.Frame();
-    const double seconds = WallNow() - from;
+    Load load{WallNow() - from, request.game};
     if (app.runtime().activeScene().buildIndex != buildIndex)
         std::fprintf(stderr, "budget: scene %d did not load\n", buildIndex);
-    return seconds;
+    return load;
 }
 
 const char* Verdict(bool met) { return met ? "met" : "NOT MET"; }
@@ -325,11 +335,11 @@ int main(int argc, char** argv) {
 
     PlayerPrefs::SetInt(PrefKeys::CurrentLevel, 0);
     PlayerPrefs::SetInt(PrefKeys::CurrentPlane, 0);
-    const double firstLoad = TimeLoad(app, budget, 1);
+    const Load firstLoad = TimeLoad(app, budget, 1);
     std::size_t levelObjects = 0;
     const int busiest = BusiestLevel(levelObjects);
     PlayerPrefs::SetInt(PrefKeys::CurrentLevel, busiest);
-    const double secondLoad = TimeLoad(app, budget, 1);
+    const Load secondLoad = TimeLoad(app, budget, 1);
 
     ScenarioRunner runner(app);
     ScenarioScript takeOff;
@@ -354,9 +364,11 @@ int main(int argc, char** argv) {
     std::printf("  %-56s %10.0f ms\n", "main() to set-up done (window, GL, store, main menu loaded)",
                 (startedAt - mainAt) * 1e3);
     std::printf("  %-56s %10.0f ms\n", "the first frame itself", (firstFrameAt - startedAt) * 1e3);
-    std::printf("%-58s %10.1f ms %7s ms  %s\n", "gameplay scene load, request to first frame", firstLoad * 1e3, "100",
-                Verdict(firstLoad <= 0.1));
-    std::printf("  %-56s %10.1f ms\n", "again, with the prefabs already read", secondLoad * 1e3);
+    std::printf("%-58s %10.1f ms %7s ms  %s\n", "gameplay scene load, request to first frame", firstLoad.seconds * 1e3,
+                "100", Verdict(firstLoad.seconds <= 0.1));
+    std::printf("  %-56s %10.1f ms\n", "CPU of the request frame outside rendering (read, build)",
+                firstLoad.readCpu * 1e3);
+    std::printf("  %-56s %10.1f ms\n", "the same load again (the busiest level)", secondLoad.seconds * 1e3);
 
     for (const Phase* p : {&menu, &level}) {
         const Stats game = p->Of(&Sample::game), physics = p->Of(&Sample::physics), render = p->Of(&Sample::render);
@@ -370,6 +382,8 @@ int main(int argc, char** argv) {
                     physics.p99 * 1e3, physics.max * 1e3);
         std::printf("  %-56s %10.3f ms %7s     (p99 %.3f, max %.3f)\n", "renderer submission", render.mean * 1e3, "",
                     render.p99 * 1e3, render.max * 1e3);
+        std::printf("  %-56s %10.3f ms\n", "  of which the renderer's own work (culling, batching, UI)",
+                    p->Of(&Sample::prepare).mean * 1e3);
         std::printf("  %-56s %10.3f ms %7s ms  %s\n", "game + physics + submission", sum * 1e3, "1",
                     Verdict(sum <= 1e-3));
         std::printf("  %-56s %10.3f ms %7s ms  %s\n", "game + physics alone", (game.mean + physics.mean) * 1e3, "1",

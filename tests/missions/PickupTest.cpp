@@ -116,12 +116,12 @@ TEST_F(Pickups, AStarIsSavedAtOnceAndKeptWhenTheLevelStartsAgain) {
     EXPECT_EQ(gh->starsCollectedCount, 1);
 }
 
-// A store edited by hand (found by fuzzing) held both totals at the top of
-// the integer range: taking a pickup must not wrap them round.
+// The values of a hand-edited store that fuzzing found: both totals at the
+// top of the integer range. Taking a pickup must not wrap them round.
 TEST_F(Pickups, SavedTotalsAtTheIntegerLimitStayThere) {
     kind.timerBalloons = true;
     const int32_t top = std::numeric_limits<int32_t>::max();
-    PlayerPrefs::SetInt("Coins", top - 100);
+    PlayerPrefs::SetInt("Coins", top);
     PlayerPrefs::SetInt("Stars", top);
     BaloonCollectHandler* balloon = nullptr;
     StarHandler* star = nullptr;

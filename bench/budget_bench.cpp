@@ -382,7 +382,7 @@ int main(int argc, char** argv) {
                     physics.p99 * 1e3, physics.max * 1e3);
         std::printf("  %-56s %10.3f ms %7s     (p99 %.3f, max %.3f)\n", "renderer submission", render.mean * 1e3, "",
                     render.p99 * 1e3, render.max * 1e3);
-        std::printf("  %-56s %10.3f ms\n", "  of which the renderer's own work (culling, batching, UI)",
+        std::printf("  %-56s %10.3f ms\n", "  of which culling, batching, UI (wall time, waits included)",
                     p->Of(&Sample::prepare).mean * 1e3);
         std::printf("  %-56s %10.3f ms %7s ms  %s\n", "game + physics + submission", sum * 1e3, "1",
                     Verdict(sum <= 1e-3));

@@ -48,9 +48,14 @@ public:
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        AppendComponents(out);
+        return out;
+    }
+    // Adds them to the end of `out`: walks made every frame keep one list and
+    // allocate nothing once it has grown.
+    template <class T> void AppendComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        return out;
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

@@ -62,7 +62,7 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource, 
 }
 
 GLint ShaderProgram::Uniform(const char* name) {
-    auto it = uniforms_.find(name);
+    auto it = uniforms_.find(std::string_view(name));
     if (it != uniforms_.end()) return it->second;
     const GLint location = glGetUniformLocation(program_, name);
     uniforms_.emplace(name, location);

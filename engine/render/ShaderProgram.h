@@ -5,7 +5,9 @@
 
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class ShaderProgram {
@@ -24,6 +26,12 @@ public:
     GLuint id() const { return program_; }
 
 private:
+    // Looked up by the name as given: a frame's uniforms allocate nothing.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     GLuint program_ = 0;
-    std::unordered_map<std::string, GLint> uniforms_;
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> uniforms_;
 };

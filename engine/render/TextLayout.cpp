@@ -1,5 +1,6 @@
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,15 +25,7 @@ bool ParseColor(const std::string& value, Color& out) {
     return true;
 }
 
-struct Line {
-    std::size_t begin = 0, end = 0;  // characters [begin, end)
-    float width = 0;
-};
-
-struct Wrapped {
-    std::vector<Line> lines;
-    float width = 0;
-};
+using Line = TextLayout::Line;
 
 float Advance(FontLibrary& fonts, const std::vector<TextLayout::Char>& chars, std::size_t i, int size) {
     const uint32_t previous = i > 0 && chars[i - 1].style == chars[i].style ? chars[i - 1].codepoint : 0;
@@ -40,16 +33,19 @@ float Advance(FontLibrary& fonts, const std::vector<TextLayout::Char>& chars, st
                               fonts.Kerning(chars[i].style, size, previous, chars[i].codepoint));
 }
 
-Wrapped Wrap(FontLibrary& fonts, const std::vector<TextLayout::Char>& chars, int size, float maxWidth) {
-    Wrapped out;
+// The lines into `lines`; returns the widest line's width.
+float Wrap(FontLibrary& fonts, const std::vector<TextLayout::Char>& chars, int size, float maxWidth,
+           std::vector<Line>& lines) {
+    lines.clear();
+    float widest = 0;
     Line line;
     std::size_t lastSpace = SIZE_MAX;
     float widthAtSpace = 0;
     auto finish = [&](std::size_t end, float width, std::size_t next) {
         line.end = end;
         line.width = width;
-        out.lines.push_back(line);
-        out.width = std::max(out.width, width);
+        lines.push_back(line);
+        widest = std::max(widest, width);
         line = Line{next, next, 0};
         lastSpace = SIZE_MAX;
     };
@@ -77,12 +73,18 @@ Wrapped Wrap(FontLibrary& fonts, const std::vector<TextLayout::Char>& chars, int
         line.width += advance;
     }
     finish(chars.size(), line.width, chars.size());
-    return out;
+    return widest;
 }
 }  // namespace
 
 std::vector<uint32_t> TextLayout::DecodeUtf8(const std::string& text) {
     std::vector<uint32_t> out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void TextLayout::DecodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+    out.clear();
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -102,14 +104,22 @@ std::vector<uint32_t> TextLayout::DecodeUtf8(const std::string& text) {
         out.push_back(ok ? cp : 0xFFFD);
         i += ok ? static_cast<std::size_t>(extra) + 1 : 1;
     }
-    return out;
 }
 
 std::vector<TextLayout::Char> TextLayout::Parse(const std::string& text, int style, bool richText) {
-    const std::vector<uint32_t> cps = DecodeUtf8(text);
-    std::vector<Char> out;
+    Workspace work;
+    Parse(text, style, richText, work);
+    return std::move(work.chars);
+}
+
+void TextLayout::Parse(const std::string& text, int style, bool richText, Workspace& work) {
+    DecodeUtf8(text, work.codepoints);
+    const std::vector<uint32_t>& cps = work.codepoints;
+    std::vector<Char>& out = work.chars;
+    out.clear();
     out.reserve(cps.size());
-    std::vector<Color> colors{Color::white()};
+    std::vector<Color>& colors = work.colors;
+    colors.assign(1, Color::white());
     int bold = 0, italic = 0;
     for (std::size_t i = 0; i < cps.size(); ++i) {
         if (richText && cps[i] == '<') {
@@ -144,13 +154,19 @@ std::vector<TextLayout::Char> TextLayout::Parse(const std::string& text, int sty
         if (cps[i] == '\r') continue;
         out.push_back({cps[i] == '\t' ? uint32_t(' ') : cps[i], s, colors.back()});
     }
-    return out;
 }
 
 TextLayout::Result TextLayout::Layout(FontLibrary& fonts, const Params& p) {
-    const std::vector<Char> chars = Parse(p.text, p.style, p.richText);
+    Result r;
+    Workspace work;
+    Layout(fonts, p, r, work);
+    return r;
+}
+
+void TextLayout::Layout(FontLibrary& fonts, const Params& p, Result& r, Workspace& work) {
+    Parse(p.text, p.style, p.richText, work);
+    const std::vector<Char>& chars = work.chars;
     int size = FontLibrary::ClampSize(p.pixelSize);
-    Wrapped wrapped;
     auto lineHeight = [&](int s) { return static_cast<float>(fonts.LineSkip(p.style, s)) * p.lineSpacing; };
     if (p.bestFit) {
         const int lo = FontLibrary::ClampSize(std::min(p.minSize, p.maxSize));
@@ -158,8 +174,9 @@ TextLayout::Result TextLayout::Layout(FontLibrary& fonts, const Params& p) {
         int good = lo, a = lo, b = FontLibrary::ClampSize(p.maxSize);
         while (a <= b) {
             const int mid = (a + b) / 2;
-            Wrapped w = Wrap(fonts, chars, mid, p.width);
-            const bool fits = w.width <= p.width + 0.5f && lineHeight(mid) * static_cast<float>(w.lines.size()) <= p.height + 0.5f;
+            const float width = Wrap(fonts, chars, mid, p.width, work.lines);
+            const bool fits =
+                width <= p.width + 0.5f && lineHeight(mid) * static_cast<float>(work.lines.size()) <= p.height + 0.5f;
             if (fits) {
                 good = mid;
                 a = mid + 1;
@@ -169,18 +186,18 @@ TextLayout::Result TextLayout::Layout(FontLibrary& fonts, const Params& p) {
         }
         size = good;
     }
-    wrapped = Wrap(fonts, chars, size, p.width);
+    const float widest = Wrap(fonts, chars, size, p.width, work.lines);
 
-    Result r;
+    r.glyphs.clear();
     r.pixelSize = size;
-    r.lines = static_cast<int>(wrapped.lines.size());
-    r.width = wrapped.width;
+    r.lines = static_cast<int>(work.lines.size());
+    r.width = widest;
     const float step = lineHeight(size);
     r.height = step * static_cast<float>(r.lines);
     const int column = std::clamp(p.alignment, 0, 8) % 3, row = std::clamp(p.alignment, 0, 8) / 3;
     const float top = row == 0 ? 0.0f : row == 1 ? (p.height - r.height) * 0.5f : p.height - r.height;
     for (int li = 0; li < r.lines; ++li) {
-        const Line& line = wrapped.lines[static_cast<std::size_t>(li)];
+        const Line& line = work.lines[static_cast<std::size_t>(li)];
         float x = column == 0 ? 0.0f : column == 1 ? (p.width - line.width) * 0.5f : p.width - line.width;
         x = std::round(x);
         const float lineTop = std::round(top + step * static_cast<float>(li));
@@ -192,5 +209,4 @@ TextLayout::Result TextLayout::Layout(FontLibrary& fonts, const Params& p) {
             x += static_cast<float>(fonts.Advance(chars[i].style, size, chars[i].codepoint));
         }
     }
-    return r;
 }

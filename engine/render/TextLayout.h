@@ -44,14 +44,33 @@ public:
         float height = 0;           // all lines
     };
 
-    static Result Layout(FontLibrary& fonts, const Params& params);
-    static std::vector<uint32_t> DecodeUtf8(const std::string& text);
-
     struct Char {
         uint32_t codepoint;
         int style;
         Color color;
     };
+    struct Line {
+        std::size_t begin = 0, end = 0;  // characters [begin, end)
+        float width = 0;
+    };
+    // The lists a layout is worked out in. A caller that lays out texts every
+    // frame keeps one, so that a changed text allocates nothing once the
+    // lists have grown to its size.
+    struct Workspace {
+        std::vector<uint32_t> codepoints;
+        std::vector<Char> chars;
+        std::vector<Color> colors;  // the open colour tags
+        std::vector<Line> lines;
+    };
+
+    static Result Layout(FontLibrary& fonts, const Params& params);
+    // The same into `out`, whose glyph list is reused.
+    static void Layout(FontLibrary& fonts, const Params& params, Result& out, Workspace& work);
+    static std::vector<uint32_t> DecodeUtf8(const std::string& text);
+    static void DecodeUtf8(const std::string& text, std::vector<uint32_t>& out);
+
     // The characters with their styles, tags removed (kept as text when rich text is off).
     static std::vector<Char> Parse(const std::string& text, int style, bool richText);
+    // The same into work.chars.
+    static void Parse(const std::string& text, int style, bool richText, Workspace& work);
 };

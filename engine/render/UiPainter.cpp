@@ -128,7 +128,8 @@ void UiPainter::Draw(int width, int height) {
     batches_.clear();
     atlas_.BeginFrame();
     const Vector4 screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
-    for (Graphic* g : Canvas::AllGraphicsInDrawOrder()) {
+    Canvas::AllGraphicsInDrawOrder(graphics_, canvases_);
+    for (Graphic* g : graphics_) {
         Vector4 clip = screen;
         if (auto r = g->ScreenClip()) {
             clip = {std::max(r->xMin(), 0.0f), std::max(r->yMin(), 0.0f), std::min(r->xMax(), screen.z),
@@ -213,8 +214,8 @@ void UiPainter::DrawText(const Text& text, const Vector4& clip) {
     const float scale = rt->screenScale();
     if (scale <= 0.0f) return;
 
-    TextLayout::Params p;
-    p.text = text.text;
+    TextLayout::Params& p = params_;
+    p.text.assign(text.text);
     p.pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
     p.style = StyleOf(text.fontStyle);
     p.alignment = static_cast<int>(text.alignment);
@@ -228,7 +229,7 @@ void UiPainter::DrawText(const Text& text, const Vector4& clip) {
     CachedText& cached = texts_[Key(text)];
     if (cached.frame == 0 || !(cached.params == p)) {
         cached.params = p;
-        cached.result = TextLayout::Layout(fonts_, p);
+        TextLayout::Layout(fonts_, p, cached.result, layoutWork_);
     }
     cached.frame = frame_;
 

@@ -27,6 +27,7 @@
 class TextureCache;
 class Image;
 class Text;
+class Canvas;
 class Graphic;
 struct Affine2D;
 struct Rect;
@@ -82,6 +83,11 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::unordered_map<uint64_t, CachedText> texts_;
+    // Kept from frame to frame for their capacity: a steady frame allocates nothing.
+    std::vector<Graphic*> graphics_;
+    std::vector<Canvas*> canvases_;
+    TextLayout::Params params_;  // those of the text being drawn
+    TextLayout::Workspace layoutWork_;
     int64_t frame_ = 0;
     double prepareMilliseconds_ = 0;
 };

@@ -26,6 +26,9 @@ public:
     int32_t sortingOrder = 0;
     bool overrideSorting = false;  // only for a canvas inside another one
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Screen pixels per canvas unit (the root canvas' scale for a nested one).
     float scaleFactor() const;
     // The canvas rectangle in canvas units (screen size / scaleFactor).
@@ -41,14 +44,21 @@ public:
     // scenes (objects kept across loads included), back to front: by
     // sortingOrder, ties in scene and hierarchy order.
     static std::vector<Canvas*> SortingRoots();
+    // The same into `out` (emptied first), which keeps its capacity.
+    static void SortingRoots(std::vector<Canvas*>& out);
     // Every graphic drawn by this canvas, back to front: active objects,
     // enabled graphics, pre-order (a parent before its children, siblings in
     // order). Canvases inside with overrideSorting are left out; disabled
     // canvases inside hide their subtree. The graphic of a Mask that hides it
     // is left out unless asked for (it still takes pointers).
     std::vector<Graphic*> GraphicsInDrawOrder(bool includeHiddenMaskGraphics = false) const;
+    // The same added to the end of `out`.
+    void AppendGraphicsInDrawOrder(std::vector<Graphic*>& out, bool includeHiddenMaskGraphics = false) const;
     // All graphics of all canvases, back to front (the renderer's list).
     static std::vector<Graphic*> AllGraphicsInDrawOrder();
+    // The same into `out` (emptied first); `roots` is room for the sorting
+    // roots. Both keep their capacity, so a frame's walk allocates nothing.
+    static void AllGraphicsInDrawOrder(std::vector<Graphic*>& out, std::vector<Canvas*>& roots);
 
     static float ScaleFor(Vector2 screen, Vector2 reference, float match);
 };

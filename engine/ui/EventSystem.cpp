@@ -30,21 +30,34 @@ EventSystem* EventSystem::current() {
 
 // ---------------------------------------------------------------- raycasts
 
+template <class F>
+void EventSystem::VisitHits(Vector2 position, F&& hit) const {
+    Canvas::SortingRoots(rayCanvases_);
+    for (auto c = rayCanvases_.rbegin(); c != rayCanvases_.rend(); ++c) {
+        rayGraphics_.clear();
+        (*c)->AppendGraphicsInDrawOrder(rayGraphics_, true);
+        for (auto g = rayGraphics_.rbegin(); g != rayGraphics_.rend(); ++g)
+            if ((*g)->raycastTarget && CanvasGroup::GroupBlocksRaycasts((*g)->gameObject) && (*g)->Raycast(position))
+                if (!hit(*g)) return;
+    }
+}
+
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 position) const {
     std::vector<Graphic*> hits;
-    std::vector<Canvas*> canvases = Canvas::SortingRoots();
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder(true);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget && CanvasGroup::GroupBlocksRaycasts((*g)->gameObject) && (*g)->Raycast(position))
-                hits.push_back(*g);
-    }
+    VisitHits(position, [&](Graphic* g) {
+        hits.push_back(g);
+        return true;
+    });
     return hits;
 }
 
 Graphic* EventSystem::RaycastGraphic(Vector2 position) const {
-    std::vector<Graphic*> hits = RaycastAll(position);
-    return hits.empty() ? nullptr : hits.front();
+    Graphic* top = nullptr;
+    VisitHits(position, [&](Graphic* g) {
+        top = g;
+        return false;
+    });
+    return top;
 }
 
 GameObject* EventSystem::Raycast(Vector2 position) const {

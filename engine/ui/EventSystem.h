@@ -30,6 +30,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEventData.h"
 
+class Canvas;
 class Graphic;
 
 class EventSystem : public EngineSystem {
@@ -92,8 +93,16 @@ private:
     // Ends the press: OnPointerUp, the click when `click` and over the pressed
     // object, OnEndDrag. Returns the object clicked, or null.
     GameObject* FinishPress(Pointer& p, bool click);
+    // Calls `hit` with each raycast target at the point, topmost first,
+    // until it returns false.
+    template <class F>
+    void VisitHits(Vector2 position, F&& hit) const;
 
     std::map<int32_t, Pointer> pointers_;
+    // Room for a raycast's canvases and graphics, kept for its capacity: the
+    // pointer's raycasts of a steady frame allocate nothing.
+    mutable std::vector<Canvas*> rayCanvases_;
+    mutable std::vector<Graphic*> rayGraphics_;
     int32_t nextClickPointer_ = 1000;  // ids of Click()'s own presses
 };
 

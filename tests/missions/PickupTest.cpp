@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/missions/MissionScene.h"
+#include "tests/support/LogCapture.h"
 
 namespace play_test {
 namespace {

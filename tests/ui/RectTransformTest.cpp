@@ -191,6 +191,49 @@ TEST_F(RectLayout, DrawOrderIsCanvasOrderThenHierarchy) {
     EXPECT_EQ(Canvas::AllGraphicsInDrawOrder(), expected);
 }
 
+// Ties in sorting order go by the walk of the scenes (loaded ones first, the
+// objects kept across loads last; parents before children, siblings in
+// order), whatever order the canvases were enabled in.
+TEST_F(RectLayout, SortingRootsGoBySortingOrderThenSceneWalk) {
+    GameObject *kept = nullptr, *a = nullptr, *b = nullptr, *c = nullptr, *inner = nullptr, *nested = nullptr,
+               *off = nullptr;
+    Build([&] {
+        kept = MakeCanvas("Kept", 0);
+        DontDestroyOnLoad(kept);
+        a = MakeCanvas("A", 0);
+        b = MakeCanvas("B", 0);
+        inner = MakeRect("Inner", b, {0, 0}, {10, 10});
+        inner->AddComponent<Canvas>()->overrideSorting = true;
+        nested = MakeRect("Nested", b, {0, 0}, {10, 10});
+        nested->AddComponent<Canvas>();  // part of B: no sorting root of its own
+        c = MakeCanvas("C", -1);
+        off = MakeCanvas("Off", -5);
+        off->SetActive(false);
+    });
+    auto roots = [] {
+        std::vector<std::string> names;
+        for (Canvas* canvas : Canvas::SortingRoots()) names.push_back(canvas->gameObject->name);
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(roots(), (Names{"C", "A", "B", "Inner", "Kept"}));
+
+    // Enabled again last, still walked in its place.
+    a->GetComponent<Canvas>()->enabled(false);
+    EXPECT_EQ(roots(), (Names{"C", "B", "Inner", "Kept"}));
+    a->GetComponent<Canvas>()->enabled(true);
+    b->SetActive(false);
+    b->SetActive(true);
+    EXPECT_EQ(roots(), (Names{"C", "A", "B", "Inner", "Kept"}));
+
+    off->SetActive(true);
+    inner->GetComponent<Canvas>()->sortingOrder = -1;
+    EXPECT_EQ(roots(), (Names{"Off", "Inner", "C", "A", "B", "Kept"}));
+    Destroy(c);
+    rt.RunFrames(1);
+    EXPECT_EQ(roots(), (Names{"Off", "Inner", "A", "B", "Kept"}));
+}
+
 TEST_F(RectLayout, DrawColourCombinesTintAndGroupAlpha) {
     Graphic* g = nullptr;
     CanvasGroup* group = nullptr;

@@ -105,6 +105,9 @@ public:
     Routine RingInRescueLevel(int32_t index);
     void ControllerManager();
 
+    // True from the moment this attempt completed its level (the celebration begins).
+    bool levelCompleted() const { return levelCompleted_; }
+
     // The level and aeroplane of this attempt (null when the scene lacks them).
     LevelHandler* CurrentLevel() const;
     GameObject* CurrentPlane() const;
@@ -114,5 +117,6 @@ private:
     Routine CoinsAnimator(int32_t coinsAmount);
     Routine DelayedSoundFX(FX fX, float delay);
 
+    bool levelCompleted_ = false;
     bool rewardPaid_ = false;  // this attempt's reward and unlocks are saved; a second completion pays nothing
 };

@@ -96,6 +96,7 @@ Routine GameHandler::Delay_LevCompHandler() {
     // The routine may belong to another object (a ring): after each wait the
     // controller itself is looked up again before it is touched.
     const Ref<GameHandler> self = this;
+    levelCompleted_ = true;
 
     for (const Ref<GameObject>& widget : joystickController) SetActive(widget, false);
     if (auto* fanfare = GetComponent<AudioSource>()) fanfare->Play();

@@ -28,6 +28,8 @@ inline constexpr std::string_view ConsentAccepted = "ConsentAccepted";
 inline constexpr std::string_view DailyBonusDontShowAgain = "DAILY_BONUS_DONT_SHOW_AGAIN";
 inline constexpr std::string_view DailyBonusNumber = "DAILY_BONUS_NUMBER_";
 inline constexpr std::string_view DailyBonusLastTime = "DAILY_BONUS_LAST_TIME_";
+inline constexpr std::string_view GhostsOn = "GHOSTS_ON";  // 1 (or absent): the best flight flies along as a ghost; 0 off
+inline constexpr std::string_view BestTimePrefix = "BEST_TIME_";  // + level; float, seconds from take-off to finish
 
 // A composed key: the prefix followed by the index in plain decimal digits.
 inline std::string Indexed(std::string_view prefix, int32_t index) {
@@ -35,6 +37,7 @@ inline std::string Indexed(std::string_view prefix, int32_t index) {
 }
 inline std::string UnlockedPlane(int32_t plane) { return Indexed(UnlockedPlanesPrefix, plane); }
 inline std::string PlaneCost(int32_t plane) { return Indexed(PlaneCostPrefix, plane); }
+inline std::string BestTime(int32_t level) { return Indexed(BestTimePrefix, level); }
 
 }  // namespace PrefKeys
 

@@ -18,6 +18,8 @@ public:
     std::string script;             // scenario file
     std::string events;             // JSON lines file
     std::string screenshot;         // PNG of the last frame
+    std::string record;             // flight tape of the run's first flight
+    std::string replay;             // flight tape to play back
     bool autopilot = false;
     bool demo = false;
     bool sceneGiven = false;  // --scene was on the command line

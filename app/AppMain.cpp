@@ -1,5 +1,6 @@
 #include "app/AppMain.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cmath>
@@ -104,7 +105,8 @@ int AppMain::Run(const AppOptions& options, const std::string& builtInContentDir
     app.recorder()->Stop();
     app.recorder()->ClearListeners();
     if (!taped) {
-        err << "propwash: no flight to tape: no level was started, so nothing was written to " << options.record << "\n";
+        err << "propwash: no flight to tape: no level was started, so nothing was written to " << options.record
+            << "\n";
         tapeFailed = true;
     }
     return code == 0 && tapeFailed ? 1 : code;
@@ -200,7 +202,8 @@ int AppMain::RunReplay(const AppOptions& options, const std::string& builtInCont
             return 1;
         }
         if (app.hasWindow()) {
-            next += frame;
+            // Paced to real time; a frame that drew late is not made up by hurrying the next ones.
+            next = std::max(next + frame, std::chrono::steady_clock::now() - frame);
             std::this_thread::sleep_until(next);
         }
     }

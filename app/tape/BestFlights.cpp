@@ -27,16 +27,18 @@ bool BestFlights::GhostsOn() { return PlayerPrefs::GetInt(PrefKeys::GhostsOn, 1)
 void BestFlights::Offer(const FlightTape& tape) {
     const double seconds = tape.finishSeconds();
     if (seconds <= 0.0 || tape.poses.empty()) return;
+    // Compared as stored: a float.
+    const float time = static_cast<float>(seconds);
     const double best = BestTime(tape.level);
-    if (best > 0.0 && seconds >= best) return;
+    if (best > 0.0 && time >= static_cast<float>(best)) return;
 
     std::error_code ec;
     fs::create_directories(folder_, ec);
     std::string error;
     if (ec || !TapeFile::Save(tape, PathOf(tape.level), error))
-        Debug::LogWarning("the best flight of level " + std::to_string(tape.level) + " was not kept: " +
-                          (ec ? "cannot make " + folder_.string() + ": " + ec.message() : error));
-    PlayerPrefs::SetFloat(PrefKeys::BestTime(tape.level), static_cast<float>(seconds));
+        Debug::LogWarning("the best flight of level " + std::to_string(tape.level) +
+                          " was not kept: " + (ec ? "cannot make " + folder_.string() + ": " + ec.message() : error));
+    PlayerPrefs::SetFloat(PrefKeys::BestTime(tape.level), time);
     reported_.erase(tape.level);
 }
 

@@ -15,7 +15,8 @@ int32_t Quantise(float value, float quantum) {
 
 bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.value.index() != b.value.index()) return false;
-    if (const float* f = std::get_if<float>(&a.value)) return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b.value));
+    if (const float* f = std::get_if<float>(&a.value))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b.value));
     return a.value == b.value;
 }
 }  // namespace
@@ -69,13 +70,16 @@ FlightTape::Pose FlightTape::QuantisePose(const Vector3& position, const Quatern
 }
 
 Vector3 FlightTape::PositionOf(const Pose& pose) {
-    return {static_cast<float>(pose.position[0]) * kPositionQuantum, static_cast<float>(pose.position[1]) * kPositionQuantum,
+    return {static_cast<float>(pose.position[0]) * kPositionQuantum,
+            static_cast<float>(pose.position[1]) * kPositionQuantum,
             static_cast<float>(pose.position[2]) * kPositionQuantum};
 }
 
 Quaternion FlightTape::RotationOf(const Pose& pose) {
-    Quaternion q(static_cast<float>(pose.rotation[3]) * kRotationQuantum, static_cast<float>(pose.rotation[0]) * kRotationQuantum,
-                 static_cast<float>(pose.rotation[1]) * kRotationQuantum, static_cast<float>(pose.rotation[2]) * kRotationQuantum);
+    Quaternion q(static_cast<float>(pose.rotation[3]) * kRotationQuantum,
+                 static_cast<float>(pose.rotation[0]) * kRotationQuantum,
+                 static_cast<float>(pose.rotation[1]) * kRotationQuantum,
+                 static_cast<float>(pose.rotation[2]) * kRotationQuantum);
     const float length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
     return length > 0 ? q / length : Quaternion(1, 0, 0, 0);
 }

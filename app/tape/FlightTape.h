@@ -19,8 +19,9 @@
 class FlightTape {
 public:
     static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();  // a step that never came
-    static constexpr float kAxisQuantum = 1.0f / 4096.0f;   // an axis value is a whole number of these
-    static constexpr float kPositionQuantum = 1.0f / 128.0f;  // m
+
+    static constexpr float kAxisQuantum = 1.0f / 4096.0f;       // an axis value is a whole number of these
+    static constexpr float kPositionQuantum = 1.0f / 128.0f;    // m
     static constexpr float kRotationQuantum = 1.0f / 16384.0f;  // of a unit quaternion's component
     static constexpr std::size_t kMaxChannels = 32;
     static constexpr uint32_t kPoseEvery = 5;  // steps between taped poses; a ghost interpolates
@@ -46,7 +47,7 @@ public:
         PrefValue value;
     };
     struct Pose {
-        int32_t position[3] = {0, 0, 0};  // kPositionQuantum
+        int32_t position[3] = {0, 0, 0};     // kPositionQuantum
         int32_t rotation[4] = {0, 0, 0, 0};  // x, y, z, w in kRotationQuantum, w >= 0
         bool operator==(const Pose&) const = default;
     };
@@ -61,7 +62,7 @@ public:
     uint32_t finishStep = kNone;   // the step in which the level was completed
     std::vector<Pref> prefs;       // the whole store as the scene loaded, in key order
     std::vector<Channel> channels;
-    std::vector<Click> clicks;       // in step order
+    std::vector<Click> clicks;        // in step order
     std::vector<uint32_t> checksums;  // after each whole simulated second
     std::vector<Pose> poses;          // after steps 0, kPoseEvery, 2 kPoseEvery, ...
 

@@ -27,7 +27,8 @@ enum class PrefTag : uint8_t { Int = 1, Float = 2, String = 3 };
 uint32_t Crc(std::string_view bytes) {
     uLong crc = crc32(0L, Z_NULL, 0);
     // zlib takes lengths as uInt: the file is far below its limit.
-    return static_cast<uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    return static_cast<uint32_t>(
+        crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 void WritePrefs(ByteWriter& w, const FlightTape& t) {
@@ -130,15 +131,23 @@ std::string Body(const FlightTape& t) {
 
 bool ReadPrefs(ByteReader& r, FlightTape& t, std::string& error) {
     const uint64_t n = r.Var();
-    if (r.failed() || n > kMaxPrefs || n > r.remaining()) return (error = "its preference list is cut short or too long", false);
+    if (r.failed() || n > kMaxPrefs || n > r.remaining())
+        return (error = "its preference list is cut short or too long", false);
     t.prefs.resize(n);
     for (FlightTape::Pref& p : t.prefs) {
         p.key = r.String(kMaxKeyBytes);
         switch (static_cast<PrefTag>(r.U8())) {
-            case PrefTag::Int: p.value.value = r.I32(); break;
-            case PrefTag::Float: p.value.value = r.F32(); break;
-            case PrefTag::String: p.value.value = r.String(kMaxPrefStringBytes); break;
-            default: r.Fail();
+            case PrefTag::Int:
+                p.value.value = r.I32();
+                break;
+            case PrefTag::Float:
+                p.value.value = r.F32();
+                break;
+            case PrefTag::String:
+                p.value.value = r.String(kMaxPrefStringBytes);
+                break;
+            default:
+                r.Fail();
         }
         if (r.failed()) return (error = "a saved preference in it is damaged", false);
     }
@@ -156,8 +165,7 @@ bool ReadChannels(ByteReader& r, FlightTape& t, std::string& error) {
         c.button = kind == 1;
         c.name = r.String(kMaxNameBytes);
         const uint64_t first = r.Var();
-        if (r.failed() || kind > 1 || first > t.stepCount)
-            return (error = "an input channel in it is damaged", false);
+        if (r.failed() || kind > 1 || first > t.stepCount) return (error = "an input channel in it is damaged", false);
         c.firstStep = static_cast<uint32_t>(first);
     }
     return true;
@@ -213,7 +221,8 @@ bool ReadClicks(ByteReader& r, FlightTape& t, std::string& error) {
 bool ReadChecksums(ByteReader& r, FlightTape& t, std::string& error) {
     const uint64_t n = r.Var();
     if (r.failed() || n != t.stepCount / t.stepsPerSecond() || n > r.remaining() / 4)
-        return (error = "it has " + std::to_string(n) + " checksums for " + std::to_string(t.stepCount) + " steps", false);
+        return (error = "it has " + std::to_string(n) + " checksums for " + std::to_string(t.stepCount) + " steps",
+                false);
     t.checksums.resize(n);
     for (uint32_t& c : t.checksums) c = r.U32();
     if (r.failed()) return (error = "its checksums are cut short", false);
@@ -267,7 +276,8 @@ bool Inflate(std::string_view packed, uint32_t bodyBytes, std::string& body, std
 bool CheckHeader(const FlightTape& t, std::string& error) {
     if (!(t.stepSeconds > 0.0f) || !std::isfinite(t.stepSeconds) || t.stepSeconds > 1.0f)
         return (error = "its step length is not a time", false);
-    if (t.stepCount > TapeFile::kMaxSteps) return (error = "it is longer than a simulated day", false);
+    if (t.stepCount > TapeFile::kMaxSteps)
+        return (error = "it is longer than a tape can be (" + std::to_string(TapeFile::kMaxSteps) + " steps)", false);
     if (t.releaseStep != FlightTape::kNone && t.releaseStep >= t.stepCount)
         return (error = "its take-off lies past its last step", false);
     if (t.finishStep != FlightTape::kNone && t.finishStep >= t.stepCount)

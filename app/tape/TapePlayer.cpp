@@ -45,7 +45,8 @@ void TapePlayer::BeginFrame() {
 
 void TapePlayer::SceneUnloading(Scene& scene) {
     if (state_ == State::Playing && &scene == scene_)
-        Fail(State::Failed, "the replay failed: the scene was left at step " + std::to_string(step_) + " of " + std::to_string(tape_.stepCount));
+        Fail(State::Failed, "the replay failed: the scene was left at step " + std::to_string(step_) + " of " +
+                                std::to_string(tape_.stepCount));
 }
 
 void TapePlayer::BeginFixedStep(float) {
@@ -63,13 +64,14 @@ void TapePlayer::BeginFixedStep(float) {
 bool TapePlayer::Start() {
     const GameHandler* gh = GameHandler::gh.get();
     if (!gh) {
-        Fail(State::Failed, "the replay failed: scene " + std::to_string(tape_.scene) + " has no level controller to fly the tape in");
+        Fail(State::Failed,
+             "the replay failed: scene " + std::to_string(tape_.scene) + " has no level controller to fly the tape in");
         return false;
     }
     if (gh->LevelNo != tape_.level || gh->PlaneNo != tape_.plane) {
-        Fail(State::Failed, "the replay failed: the scene started level " + std::to_string(gh->LevelNo) + " with aeroplane " +
-                                std::to_string(gh->PlaneNo) + "; the tape is of level " + std::to_string(tape_.level) +
-                                " with aeroplane " + std::to_string(tape_.plane));
+        Fail(State::Failed, "the replay failed: the scene started level " + std::to_string(gh->LevelNo) +
+                                " with aeroplane " + std::to_string(gh->PlaneNo) + "; the tape is of level " +
+                                std::to_string(tape_.level) + " with aeroplane " + std::to_string(tape_.plane));
         return false;
     }
     scene_ = gh->gameObject->scene();
@@ -84,7 +86,8 @@ bool TapePlayer::MakeClicks(bool dueOnly) {
         ObjectFinder::Result found = ObjectFinder::Find(click.path);
         Button* button = found.object ? found.object->GetComponent<Button>() : nullptr;
         if (!button || !button->Press()) {
-            Fail(State::Diverged, "the replay diverged at " + Where() + ": the tape clicks '" + click.path + "', which " +
+            Fail(State::Diverged, "the replay diverged at " + Where() + ": the tape clicks '" + click.path +
+                                      "', which " +
                                       (found.object ? (button ? "does not take the click now" : "is no button")
                                                     : "is not there (" + found.error + ")"));
             return false;
@@ -135,7 +138,8 @@ void TapePlayer::FixedStep(float) {
             std::string where;
             Vector3 tapedAt;
             Quaternion turned;
-            if (const GameHandler* gh = GameHandler::gh.get(); gh && gh->CurrentPlane() && tape_.PoseAt(played, tapedAt, turned))
+            if (const GameHandler* gh = GameHandler::gh.get();
+                gh && gh->CurrentPlane() && tape_.PoseAt(played, tapedAt, turned))
                 where = "; the aeroplane is at " + Describe(gh->CurrentPlane()->transform->position()) +
                         ", the tape had it at " + Describe(tapedAt);
             if (firstPoseOff_ != FlightTape::kNone)

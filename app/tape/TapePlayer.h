@@ -19,7 +19,7 @@
 class TapePlayer : public EngineSystem {
 public:
     enum class State {
-        Waiting,   // for the tape's scene
+        Waiting,  // for the tape's scene
         Playing,
         Finished,  // every step fed, every checksum matched
         Diverged,  // a checksum differed
@@ -54,7 +54,7 @@ private:
     State state_ = State::Waiting;
     std::string message_;
     bool armed_ = false;
-    bool fed_ = false;  // this step's inputs were set
+    bool fed_ = false;              // this step's inputs were set
     const Scene* scene_ = nullptr;  // identity only
     uint32_t step_ = 0;
     uint32_t framesSinceStep_ = 0;

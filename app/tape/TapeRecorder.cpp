@@ -67,7 +67,8 @@ void TapeRecorder::BeginFixedStep(float) {
     if (!recording_) return;
     if (tape_.stepCount >= TapeFile::kMaxSteps) {
         if (!fullReported_)
-            Debug::LogWarning("the flight tape is full (" + std::to_string(TapeFile::kMaxSteps) + " steps); taping stops here");
+            Debug::LogWarning("the flight tape is full (" + std::to_string(TapeFile::kMaxSteps) +
+                              " steps); taping stops here");
         fullReported_ = true;
         End();
         return;
@@ -88,6 +89,7 @@ void TapeRecorder::Begin() {
     tape_.prefs = std::move(loadedPrefs_);
     loadedPrefs_.clear();
     tapeScene_ = gh.gameObject->scene();
+    fullReported_ = channelsFullReported_ = false;
     recording_ = true;
     for (const Listener& l : std::vector<Listener>(began_)) l(tape_);
 }
@@ -95,7 +97,13 @@ void TapeRecorder::Begin() {
 FlightTape::Channel* TapeRecorder::ChannelFor(const std::string& name, bool button) {
     for (FlightTape::Channel& c : tape_.channels)
         if (c.button == button && c.name == name) return &c;
-    if (tape_.channels.size() >= FlightTape::kMaxChannels) return nullptr;
+    if (tape_.channels.size() >= FlightTape::kMaxChannels) {
+        if (!channelsFullReported_)
+            Debug::LogWarning("the flight tape has room for " + std::to_string(FlightTape::kMaxChannels) +
+                              " input channels; '" + name + "' and any after it are not taped, so a replay may differ");
+        channelsFullReported_ = true;
+        return nullptr;
+    }
     tape_.channels.push_back({name, button, tape_.stepCount, {}});
     return &tape_.channels.back();
 }
@@ -109,7 +117,8 @@ void TapeRecorder::TapeInputs() {
         c->values.push_back(q);
     }
     for (const std::string& name : VirtualInputManager::ButtonNames())
-        if (FlightTape::Channel* c = ChannelFor(name, true)) c->values.push_back(VirtualInputManager::GetButton(name) ? 1 : 0);
+        if (FlightTape::Channel* c = ChannelFor(name, true))
+            c->values.push_back(VirtualInputManager::GetButton(name) ? 1 : 0);
     // A channel that is no longer registered reads as a new one would: 0.
     for (FlightTape::Channel& c : tape_.channels)
         if (c.values.size() < tape_.stepCount + 1 - c.firstStep) c.values.push_back(0);
@@ -144,7 +153,8 @@ void TapeRecorder::End() {
         const std::size_t whole = tape_.stepCount >= c.firstStep ? tape_.stepCount - c.firstStep : 0;
         if (c.values.size() > whole) c.values.resize(whole);
     }
-    std::erase_if(tape_.channels, [&](const FlightTape::Channel& c) { return c.firstStep >= tape_.stepCount && c.values.empty(); });
+    std::erase_if(tape_.channels,
+                  [&](const FlightTape::Channel& c) { return c.firstStep >= tape_.stepCount && c.values.empty(); });
     std::erase_if(tape_.clicks, [&](const FlightTape::Click& c) { return c.step >= tape_.stepCount; });
     for (const Listener& l : std::vector<Listener>(ended_)) l(tape_);
 }

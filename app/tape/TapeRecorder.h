@@ -65,6 +65,7 @@ private:
     const Scene* tapeScene_ = nullptr;  // identity only: the scene the tape is of
     bool recording_ = false;
     bool fullReported_ = false;
+    bool channelsFullReported_ = false;
     FlightTape tape_;
     struct Pending {
         std::string path;

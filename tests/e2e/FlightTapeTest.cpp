@@ -99,7 +99,9 @@ TEST_P(LevelTape, AFlightOfTheLevelReplaysToTheSameChecksums) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTape, ::testing::Range(0, LevelCount()),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 TEST(FlightTapes, TheSameFlightTapesTheSameBytes) {
     const fs::path dir = Scratch("twice");

@@ -26,7 +26,8 @@ void Pile() {
 // Many bodies coming and going before the pile, so Bullet's broadphase has a history.
 void Clutter() {
     for (int i = 0; i < 40; ++i) {
-        Rigidbody* ball = MakeBall("Ball" + std::to_string(i), {1.5f * (i % 7), 0.5f + i * 0.3f, 1.5f * (i / 7)}, 0.5f, 1, true);
+        Rigidbody* ball =
+            MakeBall("Ball" + std::to_string(i), {1.5f * (i % 7), 0.5f + i * 0.3f, 1.5f * (i / 7)}, 0.5f, 1, true);
         if (i % 3 == 0) Destroy(ball->gameObject);
     }
     MakeBox("Floor", {0, -0.5f, 0}, {30, 1, 30});

@@ -76,7 +76,8 @@ TEST_F(BestFlightsTest, OnlyAFasterFinishReplacesTheBest) {
 }
 
 TEST_F(BestFlightsTest, AStoredTimeThatIsNoTimeCountsAsNone) {
-    for (float stored : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -5.0f, 0.0f}) {
+    for (float stored :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -5.0f, 0.0f}) {
         SCOPED_TRACE(stored);
         fs::remove_all(dir);
         PlayerPrefs::SetFloat(PrefKeys::BestTime(2), stored);

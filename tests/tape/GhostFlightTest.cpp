@@ -91,7 +91,8 @@ TEST_F(GhostFlightTest, TheBestFlightFliesAlongFromThePlayersTakeOff) {
     GhostFlight* ghost = Ghost();
     ASSERT_NE(ghost, nullptr);
     EXPECT_FALSE(ghost->flying());
-    EXPECT_LT(Vec3::Distance(ghost->transform->position(), PlanePosition()), 0.05f) << "it waits where the player starts";
+    EXPECT_LT(Vec3::Distance(ghost->transform->position(), PlanePosition()), 0.05f)
+        << "it waits where the player starts";
 
     // Nothing of the ghost takes part in physics; it is a see-through copy of the meshes.
     EXPECT_TRUE(ghost->gameObject->GetComponentsInChildren<Collider>(true).empty());
@@ -116,7 +117,8 @@ TEST_F(GhostFlightTest, SwitchedOffThereIsNoGhost) {
     Start();
     Run(Level0(4.5) + "until active LevelCompbg timeout 400\n");
     Start();
-    Run("set-pref int " + std::string(PrefKeys::GhostsOn) + " 0\nset-pref int CurrentLevel 0\nload-scene 1\nframes 2\n");
+    Run("set-pref int " + std::string(PrefKeys::GhostsOn) +
+        " 0\nset-pref int CurrentLevel 0\nload-scene 1\nframes 2\n");
     EXPECT_EQ(GameObject::Find("Ghost"), nullptr);
     Run("set-pref int " + std::string(PrefKeys::GhostsOn) + " 1\nload-scene 1\nframes 2\n");
     EXPECT_NE(Ghost(), nullptr);

@@ -118,7 +118,8 @@ TEST(TapeFile, AHeaderThatContradictsItselfIsRefused) {
     };
     const Case cases[] = {
         {"finish after the last step", [](FlightTape& t) { t.finishStep = t.stepCount; }, "its finish lies past"},
-        {"take-off after the last step", [](FlightTape& t) { t.releaseStep = t.stepCount + 9; }, "its take-off lies past"},
+        {"take-off after the last step", [](FlightTape& t) { t.releaseStep = t.stepCount + 9; },
+         "its take-off lies past"},
         {"a checksum missing", [](FlightTape& t) { t.checksums.pop_back(); }, "3 checksums for 230 steps"},
         {"a pose too many", [](FlightTape& t) { t.poses.push_back({}); }, "47 poses for 230 steps"},
     };

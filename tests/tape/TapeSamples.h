@@ -33,7 +33,8 @@ inline FlightTape SampleTape() {
         if (s >= 100) pitch.values.push_back(s < 150 ? -4096 : s < 151 ? 123 : 0);
     }
     t.channels = {roll, brakes, pitch};
-    t.clicks = {{0, 1, "Canvas/ObjDialoguebg/Panel/OK"}, {120, 2, "Canvas/Pause"}, {120, 3, "Canvas/GamePausedbg/Resume"}};
+    t.clicks = {
+        {0, 1, "Canvas/ObjDialoguebg/Panel/OK"}, {120, 2, "Canvas/Pause"}, {120, 3, "Canvas/GamePausedbg/Resume"}};
     t.checksums = {0x12345678, 0x9abcdef0, 0, 0xffffffff};
     for (std::size_t i = 0; i < FlightTape::PoseCount(t.stepCount); ++i) {
         const float s = static_cast<float>(i);

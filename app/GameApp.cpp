@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Debug.h"
+#include "engine/core/UrlOpener.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -99,6 +100,14 @@ void GameApp::AddSystems() {
     auto monitor = std::make_unique<RunMonitor>(events_);
     monitor_ = monitor.get();
     rt.AddSystem(std::move(monitor));
+    // Scripted and headless runs never start a browser; they say where it would have gone.
+    if (!window_ || config_.manualClock)
+        UrlOpener::SetHandler([](const std::string& url) {
+            Debug::Log("address not opened in a scripted run: " + url);
+            return true;
+        });
+    else
+        UrlOpener::SetHandler({});
 
     if (!window_) {
         Screen::Reset();
@@ -291,6 +300,20 @@ void GameApp::EngageAutopilot(bool on) {
     } else {
         autopilot_->Disengage();
     }
+}
+
+bool GameApp::CrashAutopilot(std::string& error) {
+    if (!autopilot_->available()) {
+        error = "no autopilot to crash with (" + autopilot_->name() + ")";
+        return false;
+    }
+    EngageAutopilot(true);
+    if (!autopilot_->Crash()) {
+        error = "the " + autopilot_->name() + " cannot crash the aeroplane";
+        return false;
+    }
+    out() << "The " << autopilot_->name() << " is diving into the ground.\n";
+    return true;
 }
 
 void GameApp::SetAutopilot(std::unique_ptr<Autopilot> pilot) {

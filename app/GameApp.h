@@ -68,6 +68,9 @@ public:
 
     // The autopilot engaged or not; without a real one, says so once and carries on.
     void EngageAutopilot(bool on);
+    // Engages the autopilot to crash the aeroplane on purpose; false with
+    // `error` when the pilot cannot.
+    bool CrashAutopilot(std::string& error);
     Autopilot& autopilot() { return *autopilot_; }
     void SetAutopilot(std::unique_ptr<Autopilot> pilot);
 

@@ -4,53 +4,27 @@
 // - Heap allocations in a steady frame with 500 updating behaviours and 100
 //   running routines. Goal: zero.
 // - Routine resumes against hand-written state machines doing the same waits.
-//   Goal: ratio at most 3.
+//   Goal: ratio at most 2, for the runtime's own scheduler as the game runs
+//   it (BM_RoutineResume). BM_RoutineResumeOwnScheduler shows what a
+//   scheduler of its own costs: it looks every owner up before a resume.
 // Ratios are measured in the same run, interleaved, so machine noise hits
 // both sides alike.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
+#include <limits>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/RoutineScheduler.h"
-
-// Every heap allocation of the program passes here. These replace the
-// global operators, so malloc/free pair up by construction; GCC cannot see
-// that once it inlines them and would warn about a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -133,9 +107,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     rt.RunFrames(120);  // past every first-time growth
     long long allocations = 0;
     for (auto _ : state) {
-        long long before = gAllocations.load(std::memory_order_relaxed);
+        const long long before = AllocationCounter::Count();
         rt.RunFrames(1);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCounter::Count() - before;
     }
     state.counters["running_routines"] = static_cast<double>(rt.routines().runningCount());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -190,48 +164,116 @@ public:
     WaitMachine machine;
 };
 
+// The routine pass of a frame runs between the last Update and the first
+// system's Animate: these two mark it.
+class PassStart : public Behaviour {
+public:
+    Clock::time_point at;
+    void Update() override { at = Clock::now(); }
+};
+
+class PassEnd : public EngineSystem {
+public:
+    Clock::time_point at;
+    void Animate(float, float) override { at = Clock::now(); }
+    int order() const override { return std::numeric_limits<int>::min(); }
+};
+
+// The baselines' loops sit in functions of their own, aligned, so that a
+// change elsewhere in the program does not move them about.
+[[gnu::noinline, gnu::aligned(64)]] void StepArray(std::vector<WaitMachine>& machines, int64_t now, double time) {
+    for (WaitMachine& m : machines) m.Step(now, time);
+}
+
+[[gnu::noinline, gnu::aligned(64)]] void StepPolled(std::vector<std::unique_ptr<PolledMachine>>& polled, int64_t now,
+                                                    double time) {
+    for (auto& p : polled) p->Poll(now, time);
+}
+
+// `count` routines started on one owner, the same number of machines of
+// both kinds, and what each side cost per frame.
+struct ResumeRig {
+    std::vector<int> routineLaps;
+    std::vector<WaitMachine> machines;
+    std::vector<std::unique_ptr<PolledMachine>> polled;
+    double routineNs = 0, machineNs = 0, polledNs = 0;
+
+    explicit ResumeRig(int count) : routineLaps(static_cast<std::size_t>(count), 0), machines(static_cast<std::size_t>(count)) {
+        for (int i = 0; i < count; ++i) polled.push_back(std::make_unique<PolledMachine>());
+    }
+
+    // The machines step at the frame and time the routines saw.
+    void StepMachines() {
+        const int64_t now = Time::frameCount();
+        const double time = Time::timeAsDouble();
+        auto t0 = Clock::now();
+        StepArray(machines, now, time);
+        auto t1 = Clock::now();
+        StepPolled(polled, now, time);
+        auto t2 = Clock::now();
+        machineNs += Nanoseconds(t1 - t0);
+        polledNs += Nanoseconds(t2 - t1);
+    }
+
+    void Report(benchmark::State& state) const {
+        long long laps = 0, machineLaps = 0;
+        for (int l : routineLaps) laps += l;
+        for (const WaitMachine& m : machines) machineLaps += m.laps;
+        const double n = static_cast<double>(state.iterations());
+        state.counters["routine_ns"] = routineNs / n;
+        state.counters["machine_ns"] = machineNs / n;
+        state.counters["polled_ns"] = polledNs / n;
+        state.counters["ratio_vs_polled"] = routineNs / polledNs;
+        state.counters["ratio_vs_array"] = routineNs / machineNs;
+        state.counters["laps_match"] = laps == machineLaps ? 1 : 0;
+        if (laps != machineLaps) state.SkipWithError("the routines and the machines did different work");
+    }
+};
+
+// The runtime's own routine pass, timed inside each frame.
 void BM_RoutineResume(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Runtime rt;
     Alternator* owner = nullptr;
-    rt.BuildScene("routines", [&] { owner = GameObject::Create("Owner")->AddComponent<Alternator>(); });
-    // A scheduler of its own, so its pass can be timed apart from the frame
-    // that advances the clocks.
-    RoutineScheduler scheduler;
-    std::vector<int> routineLaps(static_cast<std::size_t>(count), 0);
-    for (int i = 0; i < count; ++i) scheduler.Start(owner, owner->Alternate(&routineLaps[static_cast<std::size_t>(i)]));
-    std::vector<WaitMachine> machines(static_cast<std::size_t>(count));
-    std::vector<std::unique_ptr<PolledMachine>> polled;
-    for (int i = 0; i < count; ++i) polled.push_back(std::make_unique<PolledMachine>());
-    double routineNs = 0, machineNs = 0, polledNs = 0;
+    PassStart* start = nullptr;
+    rt.BuildScene("routines", [&] {
+        owner = GameObject::Create("Owner")->AddComponent<Alternator>();
+        start = GameObject::Create("PassStart")->AddComponent<PassStart>();  // after the owner: the last Update
+    });
+    PassEnd& end = rt.GetOrAddSystem<PassEnd>();
+    ResumeRig rig(count);
+    for (int& laps : rig.routineLaps) owner->StartCoroutine(owner->Alternate(&laps));
     for (auto _ : state) {
         rt.RunFrames(1);
-        const int64_t now = Time::frameCount();
-        const double time = Time::timeAsDouble();
+        rig.routineNs += Nanoseconds(end.at - start->at);
+        rig.StepMachines();
+    }
+    rig.Report(state);
+}
+BENCHMARK(BM_RoutineResume)->Arg(100)->Arg(1000);
+
+// A scheduler apart from the runtime's, whose pass is timed on its own
+// after the frame that advances the clocks.
+void BM_RoutineResumeOwnScheduler(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Runtime rt;
+    Alternator* owner = nullptr;
+    rt.BuildScene("routines", [&] { owner = GameObject::Create("Owner")->AddComponent<Alternator>(); });
+    RoutineScheduler scheduler;
+    ResumeRig rig(count);
+    for (int& laps : rig.routineLaps) scheduler.Start(owner, owner->Alternate(&laps));
+    for (auto _ : state) {
+        rt.RunFrames(1);
         auto t0 = Clock::now();
         scheduler.ResumeFramePass();
         auto t1 = Clock::now();
-        for (WaitMachine& m : machines) m.Step(now, time);
-        auto t2 = Clock::now();
-        for (auto& p : polled) p->Poll(now, time);
-        auto t3 = Clock::now();
-        routineNs += Nanoseconds(t1 - t0);
-        machineNs += Nanoseconds(t2 - t1);
-        polledNs += Nanoseconds(t3 - t2);
+        rig.routineNs += Nanoseconds(t1 - t0);
+        rig.StepMachines();
     }
-    long long laps = 0, machineLaps = 0;
-    for (int l : routineLaps) laps += l;
-    for (const WaitMachine& m : machines) machineLaps += m.laps;
-    const double n = static_cast<double>(state.iterations());
-    state.counters["routine_ns"] = routineNs / n;
-    state.counters["machine_ns"] = machineNs / n;
-    state.counters["polled_ns"] = polledNs / n;
-    state.counters["ratio_vs_polled"] = routineNs / polledNs;
-    state.counters["ratio_vs_array"] = routineNs / machineNs;
-    state.counters["laps_match"] = laps == machineLaps ? 1 : 0;
+    rig.Report(state);
     scheduler.StopEverything();
 }
-BENCHMARK(BM_RoutineResume)->Arg(100)->Arg(1000);
+BENCHMARK(BM_RoutineResumeOwnScheduler)->Arg(100)->Arg(1000);
 
 }  // namespace
 

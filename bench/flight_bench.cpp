@@ -1,15 +1,12 @@
 // Cost of one physics step of the flight model: AeroplaneController::Move
 // without its altitude ray cast (goal: under 1 us, no allocations), the same
 // with the ray over flat ground, and a whole two-axis user-control step (four
-// registry look-ups by name plus Move). Allocations are counted by replacing
-// the global operator new; "allocs/call" must read 0.
+// registry look-ups by name plus Move). Allocations are counted by the
+// replaced global operator new of bench/support; "allocs/call" must read 0.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,24 +15,6 @@
 #include "game/flight/AeroplaneController.h"
 #include "game/controls/AeroplaneUserControl2Axis.h"
 #include "game/controls/VirtualInputManager.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-// The replacements pair malloc with free; GCC cannot see that they belong together.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -69,7 +48,7 @@ struct FlyingPlane {
 };
 
 void ReportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+    state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(AllocationCounter::Count() - before) /
                                                        static_cast<double>(state.iterations()));
 }
 
@@ -77,7 +56,7 @@ void BM_MoveWithoutRaycast(benchmark::State& state) {
     FlyingPlane f;
     f.controller->SkipAltitudeForBenchmark(true);
     float roll = 0.25f;
-    const long long before = allocations.load();
+    const long long before = AllocationCounter::Count();
     for (auto _ : state) {
         f.controller->Move(roll, -0.3f, 0.1f, 1, false);
         roll = -roll;
@@ -88,7 +67,7 @@ BENCHMARK(BM_MoveWithoutRaycast);
 
 void BM_MoveWithRaycast(benchmark::State& state) {
     FlyingPlane f;
-    const long long before = allocations.load();
+    const long long before = AllocationCounter::Count();
     for (auto _ : state) f.controller->Move(0.25f, -0.3f, 0.1f, 1, false);
     ReportAllocations(state, before);
     benchmark::DoNotOptimize(f.controller->Altitude());
@@ -98,7 +77,7 @@ BENCHMARK(BM_MoveWithRaycast);
 void BM_UserControl2AxisStep(benchmark::State& state) {
     FlyingPlane f;
     f.controller->SkipAltitudeForBenchmark(true);
-    const long long before = allocations.load();
+    const long long before = AllocationCounter::Count();
     for (auto _ : state) f.userControl->FixedUpdate();
     ReportAllocations(state, before);
 }

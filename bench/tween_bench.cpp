@@ -2,8 +2,8 @@
 // loop doing the same work: the same ease function, the same lerp and one
 // setter call per value through std::function<void(float)>, as game code
 // would hold a setter. Goals: the engine at most 2x the plain loop, and no
-// allocation in a frame once the tweens run (counted by replacing operator
-// new for the whole program).
+// allocation in a frame once the tweens run (counted by the replaced global
+// operator new of bench/support).
 //
 // BM_EngineAgainstPlainLoop alternates the two inside each iteration, so both
 // see the same machine state; its `ratio` counter is the figure to read.
@@ -11,44 +11,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tweens.h"
-
-namespace {
-std::size_t g_allocations = 0;
-}
-
-// The replacements pair malloc with free; GCC cannot see that through new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-    ++g_allocations;
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,13 +81,13 @@ struct PlainRig {
 
 void BM_TweenEngineFrame(benchmark::State& state) {
     auto rig = std::make_unique<EngineRig>();
-    const std::size_t before = g_allocations;
+    const long long before = AllocationCounter::Count();
     for (auto _ : state) {
         rig->Frame();
         benchmark::DoNotOptimize(rig->values.v.data());
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(state.iterations());
     state.counters["tweens"] = static_cast<double>(rig->engine->activeCount());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
@@ -125,13 +95,13 @@ BENCHMARK(BM_TweenEngineFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainLoopFrame(benchmark::State& state) {
     PlainRig rig;
-    const std::size_t before = g_allocations;
+    const long long before = AllocationCounter::Count();
     for (auto _ : state) {
         rig.Frame();
         benchmark::DoNotOptimize(rig.values.v.data());
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(AllocationCounter::Count() - before) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_PlainLoopFrame)->Unit(benchmark::kMicrosecond);
@@ -141,12 +111,12 @@ void BM_EngineAgainstPlainLoop(benchmark::State& state) {
     PlainRig plainRig;
     using Clock = std::chrono::steady_clock;
     Clock::duration engineTime{}, plainTime{};
-    std::size_t engineAllocs = 0;
+    long long engineAllocs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const std::size_t a0 = g_allocations;
+        const long long a0 = AllocationCounter::Count();
         engineRig->Frame();
-        engineAllocs += g_allocations - a0;
+        engineAllocs += AllocationCounter::Count() - a0;
         const auto t1 = Clock::now();
         plainRig.Frame();
         const auto t2 = Clock::now();

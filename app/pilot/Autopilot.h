@@ -24,6 +24,10 @@ public:
     // Before each frame while engaged, with the frame's real time in seconds.
     // It may write input (tilt, keys, pointer) for the frame about to run.
     virtual void Drive(float unscaledDeltaTime) {}
+    // From now on, while engaged, it flies the aeroplane into the nearest
+    // solid obstacle (a hillside, say) fast enough to wreck it, for scripted
+    // crashes. False when this pilot cannot.
+    virtual bool Crash() { return false; }
 
     // The pilot the app uses.
     static std::unique_ptr<Autopilot> Create();

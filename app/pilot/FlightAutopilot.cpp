@@ -4,15 +4,21 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/missions/BaloonCollectHandler.h"
 #include "game/missions/DingSoundHandler.h"
 #include "game/controls/Joystick.h"
+#include "game/missions/HitBlastScript.h"
+#include "game/missions/IsGroundedCheck.h"
+#include "game/missions/LandingTriggerHandler.h"
 #include "game/missions/LevelHandler.h"
+#include "game/missions/PlaneBody.h"
 #include "game/missions/RaceEndHandler.h"
 #include "game/missions/StarHandler.h"
 #include "game/play/GameHandler.h"
@@ -24,6 +30,25 @@ constexpr float kMaxClimbDegrees = 20.0f;
 constexpr float kSafeAltitude = 25.0f;  // pull up below this height above the ground
 constexpr float kStarDetour = 12.0f;    // a star this close to the line ahead is worth taking
 constexpr float kTurnRoom = 160.0f;     // closer than this, a target far off the nose is circled, not reached
+// The final approach: down kGlideDegrees towards a point kTouchdownInto
+// metres inside the touchdown zone, steering at a point kFinalLookAhead
+// metres ahead on that path; below kFlareHeight (m above touchdown) it
+// eases the descent to kFlareDegrees, down to kFlareBelow metres under the
+// touchdown height, so the flare ends on the ground rather than above it.
+constexpr float kGlideDegrees = 5.0f;
+constexpr float kTouchdownInto = 30.0f;
+constexpr float kFinalLookAhead = 60.0f;
+constexpr float kFlareHeight = 2.5f;
+constexpr float kFlareDegrees = 4.0f;
+constexpr float kFlareBelow = 1.5f;
+constexpr float kFinalMaxBank = 20.0f;      // degrees
+constexpr float kFinalMaxDescent = 12.0f;   // degrees
+constexpr float kLinedUp = 0.8f;            // cosine of the largest angle off the final that counts as lined up
+constexpr float kFinalHeightGain = 0.3f;    // degrees of climb per metre below the path
+constexpr float kFinalRollDamping = 1.0f;   // seconds: degrees of bank held off per degree per second of roll
+constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
+constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
+constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
 
 bool Untaken(const DingSoundHandler& ring) { return !ring.OnceHere && ring.gameObject->activeInHierarchy(); }
 
@@ -39,7 +64,18 @@ void FlightAutopilot::Engage() {
     courseMarker_ = nullptr;
 }
 
-void FlightAutopilot::Disengage() { LetGo(); }
+void FlightAutopilot::Disengage() {
+    LetGo();
+    LiftGuideFinger();
+    crashing_ = false;
+    crashAimed_ = false;
+}
+
+bool FlightAutopilot::Crash() {
+    crashing_ = true;
+    crashAimed_ = false;
+    return true;
+}
 
 bool FlightAutopilot::CurrentTarget(Vector3& position) const {
     position = target_;
@@ -48,6 +84,7 @@ bool FlightAutopilot::CurrentTarget(Vector3& position) const {
 
 void FlightAutopilot::Drive(float) {
     hasTarget_ = false;
+    WorkLandingGuide();
     GameHandler* gh = GameHandler::gh.get();
     GameObject* plane = gh ? gh->CurrentPlane() : nullptr;
     auto* flight = plane ? plane->GetComponent<AeroplaneController>() : nullptr;
@@ -66,11 +103,33 @@ void FlightAutopilot::Drive(float) {
         LetGo();
         return;
     }
+    if (crashing_) {
+        if (!crashAimed_) crashAimed_ = FindCrashTarget(*plane->transform);
+        target_ = crashAim_;
+        hasTarget_ = crashAimed_;
+        Vector3 aim = crashAim_;
+        if (!crashAimed_) aim = plane->transform->position() + Vec3::Normalized(plane->transform->forward() + Vec3::down) * 100.0f;
+        HoldStick(*stick, Steer(*flight, aim, Mode::Crashing));
+        return;
+    }
     Vector3 target;
+    Mode mode = Mode::Cruise;
     if (!FindTarget(*plane->transform, target)) {
-        // Nothing left to chase: fly on, wings level, at the present height.
-        target = plane->transform->position() + plane->transform->forward() * 200.0f;
-        target.y = plane->transform->position().y;
+        LevelHandler* level = gh->CurrentLevel();
+        if (level && level->isLandingLevel && FinalApproach(*flight, target)) {
+            mode = Mode::Landing;
+        } else {
+            // Nothing left to chase: fly on, wings level, at the present height.
+            target = plane->transform->position() + plane->transform->forward() * 200.0f;
+            target.y = plane->transform->position().y;
+        }
+    }
+    target_ = target;
+    hasTarget_ = true;
+    if (mode == Mode::Landing) {
+        extending_ = false;
+        HoldStick(*stick, Steer(*flight, target, mode));
+        return;
     }
     // A target close by and far off the nose lies inside the turning circle:
     // fly on straight to make room, then turn back to it.
@@ -78,15 +137,134 @@ void FlightAutopilot::Drive(float) {
     const float offNose = std::fabs(HeadingError(*plane->transform, target)) * Mathf::Rad2Deg;
     if (distance < kTurnRoom && offNose > 75.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
-    target_ = target;
-    hasTarget_ = true;
     Vector3 aim = target;
     if (extending_) {
         aim = plane->transform->position() + plane->transform->forward() * 200.0f;
         aim.y = target.y;
     }
-    Stick st = Steer(*flight, aim);
-    HoldStick(*stick, st);
+    HoldStick(*stick, Steer(*flight, aim, mode));
+}
+
+bool FlightAutopilot::FinalApproach(const AeroplaneController& flight, Vector3& target) const {
+    GameHandler* gh = GameHandler::gh.get();
+    LevelHandler* level = gh ? gh->CurrentLevel() : nullptr;
+    IsGroundedCheck* zone = level ? level->gameObject->GetComponentInChildren<IsGroundedCheck>() : nullptr;
+    auto* box = zone ? zone->GetComponent<BoxCollider>() : nullptr;
+    if (!box) return false;
+    const Transform& plane = *flight.transform;
+    const Vector3 here = plane.position();
+
+    // The zone's long axis is the landing direction; its floor is the surface landed on.
+    Vector3 along = zone->transform->forward();
+    along.y = 0;
+    along = Vec3::Normalized(along);
+    const Bounds area = box->bounds();
+    const float surface = area.min().y;
+    const float length = box->size().z * zone->transform->lossyScale().z;
+    const Vector3 centre = zone->transform->TransformPoint(box->center());
+    const Vector3 touchdown = centre - along * (length * 0.5f - kTouchdownInto);
+
+    // How high the aeroplane's origin is with its wheels on the surface.
+    float wheels = 2.0f;
+    if (auto* probe = plane.gameObject->GetComponent<PlaneBody>(); probe && probe->PlaneCollider)
+        wheels = probe->distanceToGround + PlaneBody::kProbeMargin;
+    const float height = here.y - (surface + wheels);  // above touchdown
+
+    // Abeam the aeroplane on the centreline, then ahead along it.
+    const float toGo = Vec3::Dot(touchdown - here, along);
+    const Vector3 abeam = touchdown - along * toGo;
+    target = abeam + along * kFinalLookAhead;
+    Vector3 nose = plane.forward();
+    nose.y = 0;
+    if (Vec3::Dot(Vec3::Normalized(nose), along) < kLinedUp) {
+        // Not lined up yet (still turning onto the final): hold the height.
+        target.y = here.y;
+    } else if (height < kFlareHeight) {
+        // Flattening out: a gentle sink from where it is, down to a point
+        // below the surface so that the wheels do meet it.
+        target.y = std::min(here.y - kFinalLookAhead * std::tan(kFlareDegrees * Mathf::Deg2Rad),
+                            surface + wheels - kFlareBelow);
+    } else {
+        const float pathAhead = std::max(toGo - kFinalLookAhead, 0.0f) * std::tan(kGlideDegrees * Mathf::Deg2Rad);
+        target.y = surface + wheels + pathAhead;
+    }
+    return true;
+}
+
+bool FlightAutopilot::FindCrashTarget(const Transform& plane) {
+    // The nearest obstacle round about at the aeroplane's own height, else
+    // the ground ahead; aimed a little low, so the dive goes into it.
+    const Vector3 here = plane.position();
+    float nearest = std::numeric_limits<float>::max();
+    constexpr int kBearings = 24;
+    for (int i = 0; i < kBearings; ++i) {
+        const float a = 2.0f * Mathf::PI * static_cast<float>(i) / kBearings;
+        const Vector3 dir{std::sin(a), -0.08f, std::cos(a)};
+        RaycastHit hit;
+        if (!Physics::Raycast(here, Vec3::Normalized(dir), hit, 3000.0f)) continue;
+        if (!hit.collider || !hit.collider->GetComponent<HitBlastScript>()) continue;
+        if (hit.distance < nearest) {
+            nearest = hit.distance;
+            crashAim_ = hit.point + Vec3::down * 10.0f;
+        }
+    }
+    if (nearest < std::numeric_limits<float>::max()) return true;
+    RaycastHit hit;
+    if (Physics::Raycast(here, Vec3::Normalized(plane.forward() + Vec3::down), hit, 3000.0f)) {
+        crashAim_ = hit.point;
+        return true;
+    }
+    return false;
+}
+
+void FlightAutopilot::WorkLandingGuide() {
+    GameHandler* gh = GameHandler::gh.get();
+    LevelHandler* level = gh ? gh->CurrentLevel() : nullptr;
+    EventSystem* events = EventSystem::current();
+    if (!level || !events) {
+        LiftGuideFinger();
+        return;
+    }
+    for (LandingTriggerHandler* guide : level->gameObject->GetComponentsInChildren<LandingTriggerHandler>()) {
+        if (!guide->isTutorial || !guide->once) continue;
+        // The lever: held on its handle and drawn down past the bottom of its track.
+        if (GameObject* lever = guide->ThrottleSlider.get(); lever && lever->activeInHierarchy()) {
+            Scrollbar* bar = nullptr;
+            for (Transform* t = lever->transform; t && !bar; t = t->parent()) bar = t->gameObject->GetComponent<Scrollbar>();
+            RectTransform* handle = bar ? bar->handleRect.get() : nullptr;
+            auto* track = bar ? bar->GetComponent<RectTransform>() : nullptr;
+            if (!handle || !track) continue;
+            if (guideHeld_.get() != handle->gameObject) {
+                LiftGuideFinger();
+                guideAt_ = handle->ScreenPoint({0.5f, 0.5f});
+                events->Press(guideAt_, kGuidePointer);
+                guideHeld_ = handle->gameObject;
+                return;
+            }
+            guideAt_ = {guideAt_.x, track->ScreenBounds().max().y + 40.0f};
+            events->Move(guideAt_, kGuidePointer);
+            return;
+        }
+        // The brakes, held while they show.
+        if (GameObject* brakes = guide->BrakesButton.get(); brakes && brakes->activeInHierarchy()) {
+            auto* rect = brakes->GetComponent<RectTransform>();
+            if (!rect) continue;
+            if (guideHeld_.get() != brakes) {
+                LiftGuideFinger();
+                guideAt_ = rect->ScreenPoint({0.5f, 0.5f});
+                events->Press(guideAt_, kGuidePointer);
+                guideHeld_ = brakes;
+            }
+            return;
+        }
+    }
+    LiftGuideFinger();
+}
+
+void FlightAutopilot::LiftGuideFinger() {
+    if (guideHeld_)
+        if (EventSystem* events = EventSystem::current()) events->Release(guideAt_, kGuidePointer);
+    guideHeld_ = nullptr;
 }
 
 bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
@@ -180,7 +358,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
     return found;
 }
 
-FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight, const Vector3& target) const {
+FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight, const Vector3& target, Mode mode) const {
     const Transform& plane = *flight.transform;
     const Vector3 here = plane.position();
     const Vector3 to = target - here;
@@ -194,19 +372,42 @@ FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight,
     // Close in, a few metres to the side matter more than the angle they make.
     Vector3 local = plane.InverseTransformDirection(to);
     float near = Mathf::Clamp01(1.0f - flat / 250.0f);
-    float bank = heading * 1.4f + local.x * 1.2f * near - turnRate * 1.2f;
-    bank = Mathf::Clamp(bank, -kMaxBankDegrees, kMaxBankDegrees);
+    // Slowed down for a landing the aeroplane turns far faster for its bank: gentler gains.
+    const float gentle = mode == Mode::Landing ? kFinalSteerShare : 1.0f;
+    float bank = (heading * 1.4f + local.x * 1.2f * near - turnRate * 1.2f) * gentle;
+    const float maxBank = mode == Mode::Landing ? kFinalMaxBank : kMaxBankDegrees;
+    bank = Mathf::Clamp(bank, -maxBank, maxBank);
 
     // Climb or descend along the line to the target's height; a banked
     // aeroplane sinks, so ask for a little more nose-up in a turn.
-    float climb = std::atan2(to.y, std::max(flat, 1.0f)) * Mathf::Rad2Deg + to.y * 0.8f * near;
+    // Slowed down for a landing the path answers late: a softer pull on the height error.
+    const float heightGain = mode == Mode::Landing ? kFinalHeightGain : 0.8f * near;
+    float climb = std::atan2(to.y, std::max(flat, 1.0f)) * Mathf::Rad2Deg + to.y * heightGain;
     climb += std::fabs(bank) * 0.3f;
-    if (flight.Altitude() < kSafeAltitude) climb = std::max(climb, kMaxClimbDegrees);
-    // Look ahead along the flight path for rising ground.
-    RaycastHit hit;
-    Vector3 ahead = Vec3::Normalized(plane.forward() + Vector3(0, -0.25f, 0));
-    if (Physics::Raycast(here + plane.forward() * 10.0f, ahead, hit, 150.0f)) climb = kMaxClimbDegrees;
-    climb = Mathf::Clamp(climb, -kMaxClimbDegrees, kMaxClimbDegrees);
+    if (mode == Mode::Cruise) {
+        if (flight.Altitude() < kSafeAltitude) climb = std::max(climb, kMaxClimbDegrees);
+        // Look ahead along the flight path for rising ground.
+        RaycastHit hit;
+        Vector3 ahead = Vec3::Normalized(plane.forward() + Vector3(0, -0.25f, 0));
+        if (Physics::Raycast(here + plane.forward() * 10.0f, ahead, hit, 150.0f)) climb = kMaxClimbDegrees;
+    }
+    if (mode == Mode::Landing)
+        climb = Mathf::Clamp(climb, -kFinalMaxDescent, kMaxClimbDegrees);
+    else if (mode == Mode::Crashing)
+        climb = Mathf::Clamp(climb, -kCrashDive, kMaxClimbDegrees);
+    else
+        climb = Mathf::Clamp(climb, -kMaxClimbDegrees, kMaxClimbDegrees);
+
+    if (mode == Mode::Landing) {
+        // Slow, the airflow barely damps the aeroplane's roll and pitch: lean
+        // against each swing as it starts, the way a pilot would.
+        if (auto* body = plane.gameObject->GetComponent<Rigidbody>()) {
+            const Vector3 spin = body->angularVelocity() * Mathf::Rad2Deg;
+            // A right roll turns the nose's up towards the right: its rate along the nose is negative.
+            bank += Vec3::Dot(spin, plane.forward()) * kFinalRollDamping;
+            climb += Vec3::Dot(spin, plane.right()) * kFinalPitchDamping;
+        }
+    }
 
     Stick s;
     s.x = Mathf::Clamp(bank / kStickFullDegrees, -1.0f, 1.0f);

@@ -5,6 +5,16 @@
 // level in child order, the race course then its finish gate, the nearest
 // untaken balloon, and stars lying close to the way. It banks towards the
 // target, climbs or descends to its height and pulls up near the ground.
+//
+// In a landing level, once the approach rings are behind it, it flies the
+// final approach to the touchdown zone: lined up on the zone's centreline,
+// down a shallow glide path to a point just inside the zone, flattening out
+// in the last metres so the wheels (or the floats) touch down gently. When
+// the guided landing shows its throttle lever it pulls the lever right back
+// with a second finger, and it holds the brake button while that shows.
+//
+// Told to crash, it picks the nearest solid obstacle around it at its own
+// height (a hillside, mostly; else the ground ahead) and dives into it.
 
 #include <string>
 
@@ -24,6 +34,8 @@ public:
     void Disengage() override;
     void Drive(float unscaledDeltaTime) override;
 
+    bool Crash() override;
+
     // Where it steers now, for tests and the demo; false when it has none.
     bool CurrentTarget(Vector3& position) const;
 
@@ -31,12 +43,21 @@ private:
     struct Stick {
         float x = 0, y = 0;  // -1..1: right bank, nose down (the stick's own sense)
     };
+    // How Steer flies: freely, or close to the ground on purpose (no pull-up).
+    enum class Mode { Cruise, Landing, Crashing };
     bool FindTarget(const Transform& plane, Vector3& target);
-    Stick Steer(const AeroplaneController& plane, const Vector3& target) const;
+    // The point on the final approach to steer at; false when the level has no touchdown zone.
+    bool FinalApproach(const AeroplaneController& flight, Vector3& target) const;
+    bool FindCrashTarget(const Transform& plane);
+    Stick Steer(const AeroplaneController& plane, const Vector3& target, Mode mode) const;
     void HoldStick(Joystick& stick, const Stick& value);
     void LetGo();
+    // The guided landing's lever and brakes, with a second finger.
+    void WorkLandingGuide();
+    void LiftGuideFinger();
 
-    static constexpr int32_t kPointer = 71;  // a finger of its own, apart from the mouse
+    static constexpr int32_t kPointer = 71;       // a finger of its own, apart from the mouse
+    static constexpr int32_t kGuidePointer = 72;  // and one for the lever and the brakes
     Ref<Joystick> held_;  // the stick it has a finger on
     Vector2 pressAt_{0, 0};
     Ref<GameObject> courseMarker_;  // the race course marker it flies to
@@ -44,4 +65,9 @@ private:
     Vector3 target_{0, 0, 0};
     bool hasTarget_ = false;
     bool extending_ = false;  // flying away from a target too close to turn onto
+    bool crashing_ = false;
+    bool crashAimed_ = false;
+    Vector3 crashAim_{0, 0, 0};
+    Ref<GameObject> guideHeld_;  // the lever handle or brake button its second finger is on
+    Vector2 guideAt_{0, 0};
 };

@@ -23,6 +23,7 @@ struct ScenarioCommand {
         LoadScene,   // load-scene N
         Screenshot,  // screenshot FILE
         Autopilot,   // autopilot on|off
+        Crash,       // crash
     };
     Verb verb = Verb::Wait;
     int line = 0;                 // 1-based line in the script file

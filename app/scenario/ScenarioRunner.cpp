@@ -134,6 +134,11 @@ Outcome ScenarioRunner::Perform(const ScenarioCommand& cmd) {
         case V::Autopilot:
             app_.EngageAutopilot(cmd.on);
             return {};
+        case V::Crash: {
+            std::string error;
+            if (!app_.CrashAutopilot(error)) return Fail(error);
+            return {};
+        }
     }
     return Fail("unhandled command");
 }

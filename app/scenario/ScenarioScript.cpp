@@ -284,9 +284,13 @@ bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std
         cmd.on = args[0] == "on";
         return true;
     }
+    if (verb == "crash") {
+        cmd.verb = V::Crash;
+        return argCount(0, "crash");
+    }
     error = "unknown command '" + verb +
             "' (wait, frames, click, drag, release, tilt, key, until, expect, set-pref, delete-pref, load-scene, "
-            "screenshot, autopilot)";
+            "screenshot, autopilot, crash)";
     return false;
 }
 

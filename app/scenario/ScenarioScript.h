@@ -21,6 +21,8 @@
 //   load-scene N               replaces the loaded scenes by build index N, now
 //   screenshot FILE.png        the last frame rendered (skipped, with a warning, headless)
 //   autopilot on|off
+//   crash                      the autopilot takes over and flies the aeroplane into the
+//                              nearest hillside (or the ground ahead) to wreck it
 //
 // Conditions:
 //   active PATH | inactive PATH          active in the hierarchy or not

@@ -138,7 +138,7 @@ void TapeRecorder::FixedStep(float) {
     }
     if (gh && tape_.releaseStep == FlightTape::kNone)
         if (const Rigidbody* body = BodyOf(*gh); body && !body->isKinematic()) tape_.releaseStep = step;
-    if (gh && tape_.finishStep == FlightTape::kNone && gh->levelCompleted()) tape_.finishStep = step;
+    if (gh && tape_.finishStep == FlightTape::kNone && gh->CompletionStarted()) tape_.finishStep = step;
     const uint32_t perSecond = tape_.stepsPerSecond();
     if ((step + 1) % perSecond == 0) tape_.checksums.push_back(FlightChecksum::Of(gh));
     // A second on, the celebration has not yet slowed the game to a near stop.

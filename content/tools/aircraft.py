@@ -54,6 +54,7 @@ PLANES = [
     },
 ]
 
+IGNORE_RAYCAST = 2  # the layer ray casts pass through
 DARK = "#2b2b30"
 GLASS = [0.55, 0.78, 0.95, 0.65]
 WRECK = ["#2e2e31", "#3a3a3e", "#46464b", "#26262a"]
@@ -79,7 +80,7 @@ def _gear_leg(name, pos, strut, wheel_r, color):
 def _wheel(name, pos, radius, mass):
     # Sprung for this aeroplane's weight: about 0.1 m of travel at rest on three wheels.
     return obj(name, pos=pos, components=[
-        comp("WheelCollider", radius=radius, suspensionDistance=0.25, spring=round(mass * 9.81 / 0.3, 2),
+        comp("WheelCollider", radius=radius, suspensionDistance=WHEEL_TRAVEL, spring=round(mass * 9.81 / 0.3, 2),
              damper=round(mass * 4.0, 2), forwardFriction=1, sidewaysFriction=1.2),
     ])
 
@@ -101,6 +102,94 @@ def flight_tuning(p):
     return t
 
 
+APPROACH_SPEED = 7.5  # m/s: the landing handling holds about this in level flight, well under the crash speed of 10
+
+
+def landing_tuning(p, speed=APPROACH_SPEED, power_share=1.0):
+    """The landing handling an approach trigger writes into this aeroplane's
+    flight model, for a slow approach that touches down under the crash speed.
+
+    At full throttle (the two-axis control always sets it) the engine holds
+    `speed` in level flight, so the stick alone sets the path: nose down a
+    few degrees for the descent, level to hold. The lift carries the weight
+    from `speed` to about 1.2 times it (the zero-lift speed is 1.65 times
+    `speed`), so a descent neither balloons nor drops; from cruise speed the
+    lift is nil while the drag, grown with speed, brakes the aeroplane to
+    approach speed within a second or so.
+
+    The pull of the airflow acts in proportion to the forward speed, so it
+    grows by the ratio of cruise to approach speed to feel as it does in
+    cruise. The control effects stay as they are: their damping (the body's
+    angular drag) falls with speed just as their force does, so the
+    aeroplane turns at the same rate per stick as in cruise, only more slowly
+    into it. `power_share` below 1 means that share of the engine power holds
+    `speed`: full power gives more, until a throttle lever takes it back."""
+    m, drag, cruise, t = p["mass"], p["drag"], p["cruise"], p["tuning"]
+    zero_lift = 1.65 * speed
+    power = m * (drag + LANDING_DRAG_INCREASE * speed) * speed
+    grow = cruise / speed
+    return {
+        "Max_Engine_Power": round(power / power_share, 4),
+        "Lift": round(m * GRAVITY / (speed * speed * (1 - speed / zero_lift)), 5),
+        "Zero_Lift_Speed": round(zero_lift, 3),
+        "Roll_Effect": t["m_RollEffect"],
+        "Pith_Effect": t["m_PitchEffect"],
+        "Yaw_Effect": 0.2,
+        "Banked_Turn_Effect": t["m_BankedTurnEffect"],
+        "Aerodynamic_Effect": round(0.02 * grow, 4),
+        "Auto_Turn_Pitch": 0.5,
+        "Auto_Roll_Level": t["m_AutoRollLevel"],
+        "Auto_Pitch_Level": t["m_AutoPitchLevel"],
+        "Air_Brakes_Effect": 3,
+        "Throttle_Change_Speed": t["m_ThrottleChangeSpeed"],
+        "Drag_Increase_Factor": LANDING_DRAG_INCREASE,
+    }
+
+
+LANDING_DRAG_INCREASE = 0.05
+
+
+def wheel_layout(p):
+    """(name, position, radius) of each wheel: the mains under the wings (or
+    in the floats) and the nose wheel."""
+    L, r = p["length"], p["radius"]
+    nose = L * 0.5
+    main_z = L * 0.08 + 0.1
+    if p.get("floats"):
+        # Tucked into the floats: on the water the floats carry the aeroplane,
+        # and the wheels only just reach below them for a runway.
+        bottom = float_bottom(p)
+        return [("WheelLeft", (-r * 1.9, bottom + 0.25 + WHEEL_TRAVEL - 0.05, main_z), 0.25),
+                ("WheelRight", (r * 1.9, bottom + 0.25 + WHEEL_TRAVEL - 0.05, main_z), 0.25),
+                ("WheelNose", (0, bottom + 0.22 + WHEEL_TRAVEL - 0.05, nose - 1.0), 0.22)]
+    wheel_r = 0.32 if p["mass"] < 2 else 0.42
+    strut = r * 0.9 + 0.35
+    return [("WheelLeft", (-r * 1.5, -r * 0.7 - strut, main_z), wheel_r),
+            ("WheelRight", (r * 1.5, -r * 0.7 - strut, main_z), wheel_r),
+            ("WheelNose", (0, -r * 0.8 - strut * 0.9, nose - 0.9), wheel_r * 0.8)]
+
+
+WHEEL_TRAVEL = 0.25  # suspensionDistance of every wheel
+FLOAT_DEPTH = 0.6    # m, the floats' collider from top to bottom
+
+
+def float_bottom(p):
+    """Height of the floats' underside below the origin (negative)."""
+    return -p["radius"] - 1.05 - FLOAT_DEPTH * 0.5
+
+
+def touchdown_height(p):
+    """Height of the origin over flat ground when the main wheels (or the
+    floats) just touch it."""
+    wheels = max(-pos[1] + radius for _, pos, radius in wheel_layout(p)[:2]) + WHEEL_TRAVEL
+    return max(wheels, -float_bottom(p)) if p.get("floats") else wheels
+
+
+def probe_half_height(p):
+    # The probe looks PlaneBody.kProbeMargin (0.1 m) beyond the collider's lower edge.
+    return touchdown_height(p) - 0.1
+
+
 def plane_prefab(p):
     L, r, span, chord = p["length"], p["radius"], p["span"], p["chord"]
     m = p["mass"]
@@ -111,8 +200,10 @@ def plane_prefab(p):
     wing_t = 0.16
     parts = []
 
-    # Fuselage: the collider the rings and balloons see, tagged for them.
-    parts.append(obj("Body", tag="Player", components=[
+    # Fuselage: the collider the rings and balloons see, tagged for them. The
+    # aeroplane's own colliders sit on the layer that ray casts pass through,
+    # so its ground probe and altimeter see the ground, not the aeroplane.
+    parts.append(obj("Body", tag="Player", layer=IGNORE_RAYCAST, components=[
         comp("CapsuleCollider", radius=r, height=L, direction=2),
     ], children=[
         obj("Fuselage", rot=(90, 0, 0), components=[mesh("capsule", p["body"], radius=r, height=L, segments=10, rings=4)]),
@@ -125,7 +216,7 @@ def plane_prefab(p):
     ]))
 
     # Wings, with the ailerons hinged at their trailing edge on the outer halves.
-    parts.append(obj("Wings", tag="Player", pos=(0, wing_y, wing_z), components=[
+    parts.append(obj("Wings", tag="Player", layer=IGNORE_RAYCAST, pos=(0, wing_y, wing_z), components=[
         comp("BoxCollider", size=[span, wing_t * 2, chord]),
         mesh("box", p["wing"], size=[span, wing_t, chord]),
     ], children=[
@@ -185,8 +276,8 @@ def plane_prefab(p):
     if p.get("floats"):
         for side, label in ((-1, "Left"), (1, "Right")):
             fx = side * r * 1.9
-            parts.append(obj("Float" + label, tag="Player", pos=(fx, -r - 1.05, L * 0.05), components=[
-                comp("BoxCollider", size=[0.7, 0.6, L * 0.8]),
+            parts.append(obj("Float" + label, tag="Player", layer=IGNORE_RAYCAST, pos=(fx, -r - 1.05, L * 0.05), components=[
+                comp("BoxCollider", size=[0.7, FLOAT_DEPTH, L * 0.8]),
             ], children=[
                 obj("Hull", rot=(90, 0, 0), components=[mesh("capsule", p["body"], radius=0.35, height=L * 0.85, segments=8, rings=3)]),
                 obj("FrontStrut", pos=(-side * r * 0.5, 0.55, L * 0.18), rot=(0, 0, side * 55),
@@ -198,21 +289,21 @@ def plane_prefab(p):
         for side, label in ((-1, "Left"), (1, "Right")):
             legs.append(_gear_leg("Gear" + label, (side * r * 1.9, -r - 1.2, main_z), 0.35, 0.25, p["trim"]))
         legs.append(_gear_leg("GearNose", (0, -r * 0.8, nose - 1.0), 0.9, 0.22, p["trim"]))
-        wheels = [_wheel("WheelLeft", (-r * 1.9, -r - 1.55, main_z), 0.25, m),
-                  _wheel("WheelRight", (r * 1.9, -r - 1.55, main_z), 0.25, m),
-                  _wheel("WheelNose", (0, -r * 0.8 - 0.9, nose - 1.0), 0.22, m)]
+        wheels = [_wheel(name, pos, radius, m) for name, pos, radius in wheel_layout(p)]
     else:
         for side, label in ((-1, "Left"), (1, "Right")):
             legs.append(_gear_leg("Gear" + label, (side * r * 1.5, -r * 0.7, main_z), strut, wheel_r, p["trim"]))
         legs.append(_gear_leg("GearNose", (0, -r * 0.8, nose - 0.9), strut * 0.9, wheel_r * 0.8, p["trim"]))
-        wheels = [_wheel("WheelLeft", (-r * 1.5, -r * 0.7 - strut, main_z), wheel_r, m),
-                  _wheel("WheelRight", (r * 1.5, -r * 0.7 - strut, main_z), wheel_r, m),
-                  _wheel("WheelNose", (0, -r * 0.8 - strut * 0.9, nose - 0.9), wheel_r * 0.8, m)]
+        wheels = [_wheel(name, pos, radius, m) for name, pos, radius in wheel_layout(p)]
     parts += legs + wheels
 
     t = flight_tuning(p)
     components = [
         comp("Rigidbody", mass=p["mass"], drag=p["drag"], angularDrag=p["angularDrag"], isKinematic=True),
+        # The ground probe's reach: a slim trigger as tall as the wheels hang
+        # below the origin, so the probe reads grounded the moment they touch.
+        comp("BoxCollider", isTrigger=True, size=[0.2, round(2 * probe_half_height(p), 3), 0.2]),
+        comp("PlaneBody", body="Body"),
         audio("engine_loop", loop=True, play_on_awake=True, volume=0.55),
         comp("AeroplaneController", **t),
         comp("AeroplaneUserControl2Axis", m_Aeroplane="."),
@@ -225,22 +316,76 @@ def plane_prefab(p):
     return obj(p["name"], components=components, children=parts)
 
 
+def _scorched(colour, share=0.45):
+    """The colour darkened towards soot by `share`."""
+    c = colour.lstrip("#")
+    rgb = [int(c[i:i + 2], 16) for i in (0, 2, 4)]
+    soot = (34, 30, 28)
+    return "#%02x%02x%02x" % tuple(int(round(v + (s - v) * share)) for v, s in zip(rgb, soot))
+
+
 def wreck(index, p):
-    """What is left after a crash: the same parts as dark boxes, broken and strewn."""
+    """What is left after a crash: the aeroplane's own parts in its colours,
+    scorched and broken apart (the fuselage snapped behind the wing, a wing
+    torn off, the tail and the propeller thrown clear), a burnt patch on the
+    ground, a small fire and a column of smoke. It plays the crash sound as it
+    appears. The template waits hidden; the crash shows a copy of it."""
     L, r, span, chord = p["length"], p["radius"], p["span"], p["chord"]
+    body, wing, trim = _scorched(p["body"]), _scorched(p["wing"]), _scorched(p["trim"], 0.35)
+    front, rear = L * 0.55, L * 0.5
     pieces = [
-        ("Fuselage", (0, r * 0.6, 0), (6, 14, 18), [r * 1.8, r * 1.6, L * 0.7]),
-        ("Tail", (0.6, r * 0.5, -L * 0.55), (25, -30, 40), [span * 0.3, 0.14, 0.9]),
-        ("WingLeft", (-span * 0.3, 0.15, 0.4), (4, 12, -9), [span * 0.45, 0.16, chord]),
-        ("WingRight", (span * 0.38, 0.3, -0.8), (-14, -28, 22), [span * 0.4, 0.16, chord * 0.9]),
-        ("Engine", (0.3, r * 0.5, L * 0.45), (30, 10, 5), [r * 1.6, r * 1.5, r * 1.4]),
-        ("Debris0", (2.2, 0.1, 1.8), (40, 25, 10), [0.6, 0.3, 0.8]),
-        ("Debris1", (-1.6, 0.1, -2.4), (10, 60, 35), [0.9, 0.2, 0.5]),
+        obj("Scorch", pos=(0, -r * 0.55, 0), components=[
+            mesh("cylinder", [0.1, 0.09, 0.08, 0.7], transparent=True, radius=span * 0.42, height=0.04, segments=18)]),
+        # The front of the fuselage, nose down in the ground, with the engine cowl.
+        obj("Nose", pos=(0, 0, L * 0.2), rot=(98, 4, 0), children=[
+            obj("Skin", components=[mesh("capsule", body, radius=r, height=front, segments=10, rings=4)]),
+            obj("Cowl", pos=(0, front * 0.42, 0), components=[
+                mesh("cylinder", trim, radius=r * 1.02, height=r * 1.1, segments=10)]),
+        ]),
+        # The rear half, snapped off and lying at an angle.
+        obj("RearFuselage", pos=(0.6, -r * 0.2, -L * 0.38), rot=(84, 24, 8), children=[
+            obj("Skin", components=[mesh("capsule", body, radius=r * 0.85, height=rear, segments=10, rings=4)]),
+            obj("Stripe", pos=(0, rear * 0.1, 0), components=[
+                mesh("cylinder", trim, radius=r * 0.8, height=0.45, segments=10)]),
+        ]),
+        obj("Fin", pos=(1.3, r * 0.6, -L * 0.72), rot=(-20, 30, 55), components=[
+            mesh("box", body, size=[0.1, 1.2, 1.0])]),
+        obj("Tailplane", pos=(-1.8, -r * 0.35, -L * 0.55), rot=(6, 62, -10), components=[
+            mesh("box", wing, size=[span * 0.34, 0.1, 0.85])]),
+        # One wing still on, bent down at the root; the other torn off and flung aside.
+        obj("WingLeft", pos=(-span * 0.25, -r * 0.25, L * 0.05), rot=(3, -8, 11), components=[
+            mesh("box", wing, size=[span * 0.5, 0.16, chord])], children=[
+            obj("Tip", pos=(-span * 0.22, 0.005, 0), components=[mesh("box", trim, size=[0.8, 0.17, chord])]),
+        ]),
+        obj("WingRight", pos=(span * 0.55, -r * 0.3, -1.2), rot=(-6, -36, -172), components=[
+            mesh("box", wing, size=[span * 0.42, 0.16, chord * 0.9])], children=[
+            obj("Tip", pos=(span * 0.18, 0.005, 0), components=[mesh("box", trim, size=[0.8, 0.17, chord * 0.9])]),
+        ]),
+        obj("Propeller", pos=(-1.1, -r * 0.45, L * 0.62), rot=(10, 20, 70), components=[
+            mesh("box", DARK, size=[0.16, r * 3.0, 0.06])]),
+        obj("Wheel", pos=(2.4, -r * 0.4, L * 0.35), rot=(0, 30, 90), components=[
+            mesh("cylinder", "#1b1b1e", radius=0.3, height=0.18, segments=10)]),
     ]
-    return obj("Wreck%d" % index, active=False, children=[
-        obj(name, pos=pos, rot=rot, components=[mesh("box", WRECK[i % len(WRECK)], size=size)])
-        for i, (name, pos, rot, size) in enumerate(pieces)
+    for i, (x, z, size) in enumerate(((2.6, 1.4, 0.5), (-2.9, -1.9, 0.7), (1.2, -3.4, 0.4), (-0.8, 3.2, 0.35),
+                                      (3.4, -1.0, 0.3))):
+        pieces.append(obj("Debris%d" % i, pos=(x, -r * 0.45, z), rot=(20 * i, 47 * i, 13 * i),
+                          components=[mesh("box", (body, wing, trim, DARK)[i % 4], size=[size, size * 0.25, size * 1.4])]))
+    fire = obj("Fire", pos=(0, 0.2, L * 0.3), children=[
+        obj("Flame%d" % i, pos=(dx, 0.3 + 0.2 * i, dz), components=[
+            mesh("cone", colour, transparent=True, radius=0.55 - 0.1 * i, height=1.4 - 0.25 * i, segments=8)])
+        for i, (dx, dz, colour) in enumerate(((0, 0, [1.0, 0.45, 0.1, 0.85]), (0.35, -0.3, [1.0, 0.62, 0.15, 0.8]),
+                                              (-0.3, 0.25, [1.0, 0.85, 0.3, 0.75])))
     ])
+    smoke = obj("Smoke", pos=(0, 0.5, L * 0.2), components=[
+        comp("SmokePlume", period=4.5, rise=15, drift=[4, 0, 2.5], spread=2.5, startScale=0.6, endScale=3.4,
+             startAlpha=0.55),
+    ], children=[
+        obj("Puff%d" % i, components=[
+            mesh("sphere", [0.5, 0.49, 0.49, 0.55], transparent=True, radius=1, segments=10, rings=6)])
+        for i in range(12)
+    ])
+    return obj("Wreck%d" % index, active=False, components=[audio("crash", play_on_awake=True, volume=0.9)],
+               children=pieces + [fire, smoke])
 
 
 def textures():

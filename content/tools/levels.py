@@ -1,4 +1,4 @@
-"""The six levels of the first chapter. Each starts its aeroplane facing +z
+"""The levels: the six of the first chapter, then three landings. Each starts its aeroplane facing +z
 (every aeroplane keeps the scene's rotation) about 100 m up, with its course
 ahead. Courses are written as legs: at each ring the heading turns by at most
 MAX_TURN degrees (20 in practice) and, past the first ring, the height changes
@@ -11,9 +11,11 @@ of the ring at its end)."""
 
 import math
 
-from layout import obj, comp, inst, rnd, override
+from layout import obj, comp, inst, rnd, override, audio
+import aircraft
 import world
 
+THROTTLE_IDLE_SHARE = 0.6  # the guided landing's throttle lever, pulled right back, leaves this share of power
 MAX_TURN = 30.0
 MAX_CLIMB = 15.0
 CLEARANCE = 25.0  # metres between any point of a course and the ground below
@@ -46,7 +48,7 @@ class Course:
         b = self.points[i][:3]
         return tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
 
-    def check(self, name, easy):
+    def check(self, name, easy, half_width=480.0):
         prev = self.spawn
         prev_heading = 0.0
         for i, (x, y, z, heading, climb) in enumerate(self.points):
@@ -59,7 +61,7 @@ class Course:
                 px, py, pz = (prev[k] + ((x, y, z)[k] - prev[k]) * t for k in range(3))
                 ground = max(world.ground_height(px, pz), world.WATER_Y)
                 assert py - ground >= CLEARANCE, "%s leg %d passes %.1f m over the ground" % (name, i, py - ground)
-                assert abs(px) < 480 and -1500 < pz < 1500, "%s leg %d leaves the valley" % (name, i)
+                assert abs(px) < half_width and -1500 < pz < 1500, "%s leg %d leaves the valley" % (name, i)
             prev, prev_heading = (x, y, z), heading
 
 
@@ -200,6 +202,105 @@ def level5():
     ])
 
 
+# ------------------------------------------------------------------ landings
+#
+# A landing level guides the approach with rings (they count, but only the
+# touchdown completes the level), then an approach trigger across the path
+# switches the aeroplane to its landing handling, and a touchdown zone over
+# the runway (or the lake) completes the level. The zone's +z is the
+# landing direction; the last ring lines the aeroplane up with it.
+
+TOUCHDOWN_HEIGHT = 1.6  # m above the surface: the lowest part of any aeroplane (short of its wheels) at rest on its wheels is below it
+
+
+def approach_trigger(index, at, heading, tutorial=False):
+    """One handler per aeroplane, each with the landing values of its own
+    weight and drag; only the aeroplane named in a handler sets it off."""
+    guide = {}
+    power_share = 1.0
+    if tutorial:
+        g = "Canvas/LandingGuide/"
+        guide = dict(isTutorial=True, ThrottleSlider=g + "ThrottleSlider", throttleSliderText=g + "ThrottleText",
+                     BrakesButton=g + "BrakesButton", BgUi=g + "BgUi", brakeText=g + "BrakeText")
+        # With the lever pulled back the aeroplane comes in at the approach speed.
+        power_share = THROTTLE_IDLE_SHARE
+    handlers = [comp("LandingTriggerHandler", Player="Planes/Plane%d" % i,
+                     **aircraft.landing_tuning(p, power_share=power_share), **guide)
+                for i, p in enumerate(aircraft.PLANES)]
+    return obj("ApproachTrigger", pos=at, rot=(0, heading, 0),
+               components=[comp("BoxCollider", isTrigger=True, size=[240, 160, 30])] + handlers)
+
+
+def touchdown_zone(name, floor, start, length, width, heading, clip, height=TOUCHDOWN_HEIGHT):
+    """The zone from `start` (x, z of its near end) along `heading` for
+    `length` metres, from `floor` up by `height`."""
+    h = math.radians(heading)
+    cx, cz = start[0] + 0.5 * length * math.sin(h), start[1] + 0.5 * length * math.cos(h)
+    return obj(name, pos=(cx, floor + height * 0.5, cz), rot=(0, heading, 0), components=[
+        comp("BoxCollider", isTrigger=True, size=[width, height, length]),
+        audio(clip),
+        comp("IsGroundedCheck"),
+    ])
+
+
+def level6():
+    # The first landing, guided: straight down the valley onto the airstrip.
+    x, z, w, l = world.AIRSTRIP
+    c = Course((x, 100, -1050))
+    c.leg(0, FIRST_LEG, 80)
+    for height in (68, 56, 45):
+        c.leg(0, 150, height)
+    c.check("Level6", easy=True)
+    last = c.points[-1]
+    return c, level(6, handler(6, "Rings", 300, "Land on the airstrip", isLandingLevel=True), c.spawn, [
+        obj("Rings", children=rings(c)),
+        approach_trigger(6, (x, last[1], last[2] + 35), 0, tutorial=True),
+        touchdown_zone("Touchdown", world.RUNWAY_TOP, (x, z - l * 0.5 + 20), l - 40, w - 4, 0, "tick"),
+    ])
+
+
+def level7():
+    # Up the valley past the runway, round in a wide turn over the valley's
+    # western edge, and back down onto the runway: the final runs straight
+    # down the valley with the runway ahead.
+    x, z, w, l = world.RUNWAY
+    turn, leg, legs = 20, 105, 9
+    shift = sum(leg * math.sin(math.radians(turn * (i + 1))) for i in range(legs))
+    c = Course((x - shift, 100, -500))
+    c.leg(0, FIRST_LEG, 80)
+    for i in range(legs):
+        c.leg(turn, leg, 80 - 3 * (i + 1))
+    c.leg(0, 120, 50)
+    # The turn reaches a little way up the western slope, well clear of it.
+    c.check("Level7", easy=True, half_width=620)
+    last = c.points[-1]
+    north = z + l * 0.5
+    return c, level(7, handler(7, "Rings", 700, "Land on the runway", isLandingLevel=True), c.spawn, [
+        obj("Rings", children=rings(c)),
+        approach_trigger(7, (x, last[1], last[2] - 35), 180),
+        touchdown_zone("Touchdown", world.RUNWAY_TOP, (x, north - 20), l - 40, w - 4, 180, "tick"),
+    ])
+
+
+def level8():
+    # The seaplane's landing on the lake, over the airstrip and the shore.
+    cx, cz, rx, rz = world.LAKE
+    c = Course((cx, 90, -250))
+    c.leg(0, FIRST_LEG, 72)
+    for height in (60, 48, 38):
+        c.leg(0, 150 if height > 40 else 120, height)
+    c.check("Level8", easy=True)
+    last = c.points[-1]
+    return c, level(8, handler(8, "Rings", 900, "Land the seaplane on the lake", isLandingLevel=True), c.spawn, [
+        obj("Rings", children=rings(c)),
+        approach_trigger(8, (cx, last[1], last[2] + 25), 0),
+        # Under the surface, round the floats' draft: only an aeroplane the
+        # water carries gets there; any other meets the lake's kill volume first.
+        touchdown_zone("WaterTouchdown", world.WATER_Y - world.FLOAT_DRAFT - 0.2, (cx, cz - rz * 0.4), rz, rx * 0.6, 0,
+                       "splash", height=world.FLOAT_DRAFT + 0.1),
+    ])
+
+
 OBJECTIVES = [
     "Fly through all 6 rings.\nTake it easy and follow the yellow rings!",
     "Follow the valley through all 8 rings.\nBank gently into the turns.",
@@ -207,8 +308,14 @@ OBJECTIVES = [
     "Race down the valley through the orange gates\nand cross the chequered finish line.",
     "Pop as many balloons as you can before the clock runs out!\nEvery balloon pays 500$.",
     "Skim low over the lake through all 10 rings.",
+    "Your first landing! Follow the rings down to the airstrip.\n"
+    "Pull the throttle back when asked, then touch down gently.",
+    "Round the valley's edge and line up with the runway,\n"
+    "then land on it, straight down the valley with nothing in the way.",
+    "Take the Gull seaplane down onto the lake.\nOnly a seaplane can land on the water!",
 ]
 
 
 def all_levels():
-    return [level0()[1], level1()[1], level2()[1], level3()[1], level4()[1], level5()[1]]
+    return [level0()[1], level1()[1], level2()[1], level3()[1], level4()[1], level5()[1],
+            level6()[1], level7()[1], level8()[1]]

@@ -1,15 +1,17 @@
-"""The two scenes: 0 the main menu, 1 the gameplay scene with every level and
-aeroplane, and the sound manager both carry."""
+"""The gameplay scene (build index 1) with every level and aeroplane, and the
+sound manager both scenes carry; the main menu is menu.py."""
 
 from layout import obj, comp, inst, override, mesh, audio, rnd
 import aircraft
 import levels
 import pickups
+import sprites
 import world
 from ui import *  # noqa: F401,F403
 
 GH = "GameHandler"
 MC = "Canvas/MobileControls"
+THROTTLE_IDLE_SHARE = levels.THROTTLE_IDLE_SHARE
 
 # Sound manager field, child object path, clip; music loops.
 SOUNDS = [
@@ -175,6 +177,29 @@ def pause_dialog():
     ], size=(820, 720))
 
 
+FAILED = "Canvas/LevelFailedbg"
+COMPLETE = "Canvas/LevelCompbg/Panel"
+
+
+def countdown_clock(pos, size=210):
+    """The offers' clock: a ring holding the countdown figure, which the offer
+    resizes to each figure's own size."""
+    first = sprites.countdown_path(sprites.COUNTDOWN[0])
+    return obj("Clock", components=[rect(CENTER, pos, (size, size)), image("#1b2a4a", "circle", False)], children=[
+        obj("Ring", components=[rect(CENTER, (0, 0), (size - 16, size - 16)), image(GOLD, "circle", False)], children=[
+            obj("Face", components=[rect(CENTER, (0, 0), (size - 40, size - 40)), image("#1b2a4a", "circle", False)]),
+        ]),
+        obj("Figure", components=[rect(CENTER, (0, 0), (sprites.FIGURE_SIZE, sprites.FIGURE_SIZE)),
+                                  image(WHITE, first, False)]),
+    ])
+
+
+def offer_timer(kind, path, deed, **extra):
+    return comp(kind, clockTimer=path + "/Clock/Figure", deedButton=path + "/" + deed,
+                cancelButton=path + "/NoThanks", timerTextSprite=[sprites.countdown_path(n) for n in sprites.COUNTDOWN],
+                **extra)
+
+
 def failed_panel():
     failure = panel("FailedDialog", CENTER, (0, 0), (900, 520), PANEL, active=False, children=[
         text("Title", "Mission failed", TOP, (0, -40), (840, 100), 64, "#ff8a7a"),
@@ -182,31 +207,105 @@ def failed_panel():
         button("Restart", [gh("Restart")], BOTTOM, (-170, 50), (300, 110), ORANGE),
         button("Home", [gh("Home")], BOTTOM, (170, 50), (300, 110), BLUE),
     ])
-    revive = panel("ReviveOffer", CENTER, (0, 0), (900, 520), PANEL, active=False, children=[
-        text("Title", "Second chance?", TOP, (0, -40), (840, 100), 64),
-        text("Message", "Reviving is not available yet.\nStart the level again or go home.", CENTER, (0, 30),
-             (820, 160), 38, best_fit=True),
-        button("Restart", [gh("Restart")], BOTTOM, (-170, 50), (300, 110), ORANGE),
-        button("Home", [gh("Home")], BOTTOM, (170, 50), (300, 110), BLUE),
+    # Child 0, the hint, goes when the countdown ends; the Revive button then
+    # rises 300 into the clock's place and the decline shows where it was.
+    # Until the rewarded videos are in, Revive is bound to the controller's
+    # operation that does nothing.
+    offer = FAILED + "/ReviveOffer"
+    revive = panel("ReviveOffer", CENTER, (0, 0), (900, 640), PANEL, active=False,
+                   extra=[offer_timer("ReviveTimer", offer, "Revive")], children=[
+        text("Hint", "Watch a short video to fly on from here", TOP, (0, -150), (840, 60), 36, [0.85, 0.92, 1, 1]),
+        text("Title", "Crashed!", TOP, (0, -40), (840, 100), 64, "#ff8a7a"),
+        countdown_clock((0, 10)),
+        button("Revive", [gh("ShowAdsOnComplete")], CENTER, (0, -200), (400, 120), GREEN, 54),
+        button("No thanks", [binding(offer, "ReviveTimer", "NoThanks")], CENTER, (0, -220), (300, 90), GREY, 38,
+               name="NoThanks", active=False),
     ])
     return obj("LevelFailedbg", active=False, components=[full(), image(DIM, None)], children=[failure, revive])
 
 
+PROMOTIONS = [
+    ("Seaplane Bay", "Land on every lake of the coast", "#2f9fd8"),
+    ("Night Mail", "Fly the mail through the storm", "#6a4fc8"),
+    ("Airshow", "Loops, rolls and smoke trails", "#e0662a"),
+]
+
+
+def double_reward():
+    """The double-reward offer beside the completion's figures: one promotion
+    card of three, a countdown, and the Claim button that rises 400 into the
+    hint's place when it ends. Until the rewarded videos are in, Claim is
+    bound to the controller's operation that does nothing."""
+    offer = COMPLETE + "/DoubleReward"
+    cards = []
+    for i, (title, line, colour) in enumerate(PROMOTIONS):
+        cards.append(panel("Card%d" % i, CENTER, (0, -92), (600, 110), colour, active=False, raycast=False, children=[
+            obj("Icon", components=[rect(LEFT, (20, 0), (76, 76)), image([1, 1, 1, 0.9], "rounded", False)]),
+            text("Name", title, LEFT, (115, 18), (460, 50), 36, align="MiddleLeft"),
+            text("Line", line, LEFT, (115, -24), (460, 40), 26, [1, 1, 1, 0.85], bold=False, align="MiddleLeft"),
+        ]))
+    return panel("DoubleReward", CENTER, (400, -60), (680, 500), [0.05, 0.08, 0.15, 0.6], raycast=False,
+                  extra=[offer_timer("DoubleRewardTimer", offer, "Claim",
+                                     crossPromotionCards=["%s/Card%d" % (offer, i) for i in range(len(cards))])],
+                  children=[
+        text("Hint", "Double your coins with a short video!", TOP, (0, -20), (640, 60), 36, GOLD, best_fit=True),
+        countdown_clock((0, 60), 170),
+        button("Claim", [gh("ShowAdsOnComplete")], CENTER, (0, -195), (300, 86), GREEN, 46),
+        button("No thanks", [binding(offer, "DoubleRewardTimer", "NoThanks")], CENTER, (0, -195), (260, 76), GREY, 34,
+               name="NoThanks", active=False),
+    ] + cards)
+
+
 def complete_dialog():
-    coins = panel("CoinsRow", CENTER, (0, 70), (520, 110), [0, 0, 0, 0.25], raycast=False, children=[
+    coins = panel("CoinsRow", CENTER, (-380, 90), (520, 110), [0, 0, 0, 0.25], raycast=False, children=[
         obj("Coin", components=[rect(LEFT, (30, 0), (76, 76)), image(GOLD, "circle", False)]),
         text("Coins", "0", LEFT, (130, 0), (360, 100), 64, GOLD, align="MiddleLeft"),
     ])
-    stars = panel("StarsRow", CENTER, (0, -55), (520, 110), [0, 0, 0, 0.25], raycast=False, children=[
+    stars = panel("StarsRow", CENTER, (-380, -35), (520, 110), [0, 0, 0, 0.25], raycast=False, children=[
         obj("Star", components=[rect(LEFT, (30, 0), (76, 76)), image("#ffe14a", "rounded", False)]),
         text("Stars", "0", LEFT, (130, 0), (360, 100), 64, "#ffe14a", align="MiddleLeft"),
     ])
     return dialog("LevelCompbg", "Level complete!", [
         coins, stars,
-        button("Next", [gh("Next")], BOTTOM, (0, 45), (300, 110), GREEN, 48),
-        button("Restart", [gh("Restart")], BOTTOM, (-320, 45), (280, 100), ORANGE, 40),
-        button("Home", [gh("Home")], BOTTOM, (320, 45), (280, 100), BLUE, 40),
-    ], size=(1040, 640), title_color=GOLD)
+        button("Next", [gh("Next")], BOTTOM, (-380, 45), (260, 110), GREEN, 48),
+        button("Restart", [gh("Restart")], BOTTOM, (-640, 45), (230, 100), ORANGE, 38),
+        button("Home", [gh("Home")], BOTTOM, (-120, 45), (230, 100), BLUE, 38),
+        double_reward(),
+    ], size=(1560, 700), title_color=GOLD)
+
+
+def landing_guide():
+    """The guided landing's interface, shown by the approach trigger: the
+    throttle lever (a scroll bar, full power at the top) with its instruction,
+    then, after touchdown, the brake button with its own."""
+    guide = "Canvas/LandingGuide"
+    lever = obj("ThrottleSlider", active=False, components=[
+        rect(RIGHT, (-330, 20), (120, 520)),
+        image(PANEL, "rounded"),
+        comp("Scrollbar", direction="BottomToTop", size=0.18, value=1,
+             handleRect=guide + "/ThrottleSlider/SlidingArea/Handle"),
+        comp("ThrottleLever", idleShare=THROTTLE_IDLE_SHARE),
+    ], children=[
+        obj("SlidingArea", components=[rect(STRETCH, (0, 0), (-24, -24))], children=[
+            obj("Handle", components=[full(), image(ORANGE, "rounded", False)], children=[
+                obj("Label", components=[full(), label("THR", 30)]),
+            ]),
+        ]),
+        text("Full", "FULL", TOP, (0, 50), (160, 40), 28, [0.85, 0.92, 1, 1]),
+        text("Idle", "IDLE", BOTTOM, (0, -50), (160, 40), 28, [0.85, 0.92, 1, 1]),
+    ])
+    brakes = obj("BrakesButton", active=False, components=[
+        rect(BOTTOM_RIGHT, (-300, 60), (260, 140)), image(RED), comp("HoldButton", buttonName="Fire1"),
+    ], children=[obj("Label", components=[full(), label("BRAKE", 48)])])
+    return group("LandingGuide", children=[
+        panel("BgUi", CENTER, (0, 300), (1100, 150), [0.02, 0.03, 0.06, 0.7], active=False, raycast=False),
+        text("ThrottleText", "Pull the throttle lever all the way down to slow down for the landing",
+             CENTER, (0, 300), (1040, 120), 44, active=False, best_fit=True),
+        text("BrakeText", "You are down! Hold the brake to stop on the runway", CENTER, (0, 300), (1040, 120), 44,
+             active=False, best_fit=True),
+        lever,
+        brakes,
+    ])
 
 
 def controller_windows():
@@ -256,6 +355,7 @@ def gameplay_canvas():
     return canvas("Canvas", [
         mobile_controls(),
         tutorial_panel(),
+        landing_guide(),
     ] + controller_windows() + [
         objective_dialog(),
         pause_dialog(),
@@ -316,6 +416,7 @@ def game_handler():
              Levels=["Levels/Level%d" % i for i in range(n_levels)],
              SpawnPositions=["Levels/Level%d/SpawnPosition" % i for i in range(n_levels)],
              LevelObjectives=levels.OBJECTIVES,
+             hitBlastScripts=world.obstacle_paths(),
              RingText=MC + "/CounterBG/RingsCounter/RingText",
              ObjectiveText="Canvas/ObjDialoguebg/Panel/ObjectiveText",
              TopBarText=MC + "/TopBar/TopBarText",
@@ -342,6 +443,7 @@ def gameplay():
         world.sky(),
         world.sun(),
         inst("prefabs/World.json", name="World"),
+        world.world_edge(),
         obj("Levels", children=levels.all_levels()),
         planes(),
         wrecks(),
@@ -350,65 +452,4 @@ def gameplay():
         camera_rig(),
         gameplay_canvas(),
         game_handler(),
-    ]}
-
-
-# ------------------------------------------------------------------ main menu
-
-PLANE_COLOURS = [p["body"] for p in aircraft.PLANES]
-
-
-def main_menu():
-    menu = "Menu"
-    level_buttons = [
-        button(str(i + 1), [binding(menu, "MenuStart", "SelectLevel", i)], CENTER, (-375 + i * 150, 0), (120, 110),
-               BLUE, 48)
-        for i in range(len(levels.OBJECTIVES))
-    ]
-    plane_buttons = [
-        button(p["name"], [binding(menu, "MenuStart", "SelectPlane", i)], CENTER, (-520 + i * 260, 0), (240, 100),
-               p["body"] if p["body"] != "#f4f4f0" else "#c9ccd2", 36)
-        for i, p in enumerate(aircraft.PLANES)
-    ]
-    # Dark labels on the light aeroplane colours.
-    for b, p in zip(plane_buttons, aircraft.PLANES):
-        if p["name"] in ("Sparrow", "Gull"):
-            b["children"][0]["components"][1]["color"] = INK
-    ui_root = canvas("Canvas", [
-        panel("TitleBand", TOP, (0, -30), (1000, 220), [0.05, 0.1, 0.22, 0.55], raycast=False, children=[
-            text("Title", "Propwash", CENTER, (0, 22), (960, 160), 140),
-            text("Subtitle", "fly the valley, one ring at a time", CENTER, (0, -72), (960, 56), 36,
-                 [0.85, 0.92, 1, 1], bold=False),
-        ]),
-        panel("Choices", BOTTOM, (0, 250), (1400, 372), [0.05, 0.1, 0.22, 0.6], raycast=False, children=[
-            text("LevelsLabel", "Level", TOP, (0, -10), (600, 50), 34, [0.85, 0.92, 1, 1]),
-            group("Levels", TOP, (0, -64), (1300, 110), children=level_buttons),
-            text("PlanesLabel", "Aeroplane", TOP, (0, -194), (600, 50), 34, [0.85, 0.92, 1, 1]),
-            group("Planes", TOP, (0, -252), (1360, 100), children=plane_buttons),
-        ]),
-        text("Selection", "", BOTTOM, (0, 196), (1000, 48), 34, [1, 1, 1, 0.95], bold=False),
-        button("FLY", [binding(menu, "MenuStart", "Fly")], BOTTOM, (0, 36), (420, 140), GREEN, 72),
-    ])
-    runway_z = world.RUNWAY[1]
-    return {"objects": [
-        inst("prefabs/SoundManager.json", name="SoundManager"),
-        obj(menu, components=[comp("MenuStart", levelCount=len(levels.OBJECTIVES), planeCount=len(aircraft.PLANES),
-                                   selectionText="Canvas/Selection",
-                                   planeNames=[p["name"] for p in aircraft.PLANES])]),
-        world.sky(),
-        world.sun(),
-        inst("prefabs/World.json", name="World"),
-        # The trainer waits on the runway while the camera circles it.
-        inst(aircraft.PLANES[0]["file"], name="ParkedPlane", pos=(0, 2.05, runway_z + 120), rot=(0, 200, 0), overrides=[
-            override("AudioSource", "playOnAwake", False),
-            override("AeroplaneUserControl2Axis", "enabled", False),
-        ]),
-        obj("CameraPivot", pos=(0, 2, runway_z + 120), components=[comp("Spinner", degreesPerSecond=[0, 5, 0])],
-            children=[
-                obj("MenuCamera", tag="MainCamera", pos=(0, 4, -26), rot=(17, 0, 0), components=[
-                    comp("Camera", fieldOfView=55, nearClipPlane=0.5, farClipPlane=3600),
-                    comp("AudioListener"),
-                ]),
-            ]),
-        ui_root,
     ]}

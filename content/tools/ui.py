@@ -106,7 +106,9 @@ def canvas(name, children, sorting=0):
 
 def dialog(name, title, body_children, size=(980, 620), active=False, dim=True, extra=None, title_color=WHITE):
     """A dimmed full-screen background (the object itself) holding one centred panel."""
-    box = panel("Panel", CENTER, (0, 0), size, PANEL, children=[
+    # Every dialog pops into view in real time, also over a game paused at 0.001.
+    pop = comp("TweenManager", isPosition=False, isScale=True, startScale=0.6, endScale=1, duration=0.35)
+    box = panel("Panel", CENTER, (0, 0), size, PANEL, extra=[pop], children=[
         text("Title", title, TOP, (0, -30), (size[0] - 60, 90), 60, title_color),
     ] + body_children)
     comps = [full(), image(DIM if dim else [0, 0, 0, 0], sprite=None)]

@@ -1,5 +1,8 @@
 """The valley every level is flown in: a long flat floor between hills, a lake
-in its far half, a runway near its start, trees, rocks and clouds.
+in its far half, a runway near its start and an airstrip halfway along,
+trees, rocks and clouds. The ground off the runways, the trees and the rocks
+are solid and wreck an aeroplane that hits them fast; the lake is a kill
+volume for every aeroplane but the seaplane.
 
 World axes: x right, y up, z along the valley (the way every aeroplane faces).
 The floor lies at y 0..3; the flying corridor |x| < 450, -1450 < z < 1450 is
@@ -16,6 +19,7 @@ HEIGHT_SCALE = 360.0        # metres at local height fraction 1
 WATER_Y = -3.0              # the lake's surface
 LAKE = (0.0, 900.0, 430.0, 390.0)   # centre x, centre z, radius x, radius z
 RUNWAY = (0.0, -1200.0, 40.0, 700.0)  # centre x, centre z, width, length
+AIRSTRIP = (0.0, 150.0, 36.0, 600.0)  # the second runway, on the valley floor before the lake
 RUNWAY_TOP = 0.4
 
 
@@ -69,10 +73,10 @@ def ground_height(x, z):
     rough = noise(x, z, seed=11, octaves=5, scale=700.0)
     h = floor + hills * (120.0 + 190.0 * rough)
     h -= 20.0 * lake_depth(x, z)
-    rx, rz, rw, rl = RUNWAY
-    flat = smoothstep(rw * 0.5 + 60.0, rw * 0.5 + 10.0, abs(x - rx)) * \
-        smoothstep(rl * 0.5 + 80.0, rl * 0.5 + 20.0, abs(z - rz))
-    h = h + (0.0 - h) * flat
+    for rx, rz, rw, rl in (RUNWAY, AIRSTRIP):
+        flat = smoothstep(rw * 0.5 + 60.0, rw * 0.5 + 10.0, abs(x - rx)) * \
+            smoothstep(rl * 0.5 + 80.0, rl * 0.5 + 20.0, abs(z - rz))
+        h = h + (0.0 - h) * flat
     return h
 
 
@@ -101,46 +105,78 @@ def terrain():
              snowLevel=0.78, grassColor="#5e9e44", sandColor="#d9c98f", rockColor="#8a7f73", snowColor="#f4f6fa"),
         comp("TerrainCollider", widthCount=TERRAIN_RES, depthCount=TERRAIN_RES,
              spacing=TERRAIN_SIZE / (TERRAIN_RES - 1), heights=collider_metres),
+        # The runways lie on top of it and carry no crash rule of their own.
+        comp("HitBlastScript"),
     ])
+
+
+FLOAT_DRAFT = 0.4  # m: how deep the seaplane's floats ride in the water
 
 
 def water():
     cx, cz, rx, rz = LAKE
     sx, sz = 2 * rx + 80, 2 * rz + 80
+    # The level controller makes this box solid for the seaplane, whose floats
+    # then ride FLOAT_DRAFT deep in the water drawn above it. For any other
+    # aeroplane it stays a trigger, and the lake below the drawn surface is a
+    # kill volume: touching the water fails the level before anything under
+    # the surface (a touchdown zone for the seaplane) can be reached.
     return obj("Water", tag="Water", pos=(cx, WATER_Y, cz), components=[
         mesh("plane", [0.18, 0.45, 0.78, 0.72], transparent=True, size=[sx, 1, sz]),
-        # Its top is the water surface; the seaplane's level makes it solid.
-        comp("BoxCollider", isTrigger=True, size=[sx, 4, sz], center=[0, -2, 0]),
+        comp("BoxCollider", isTrigger=True, size=[sx, 4, sz], center=[0, -2 - FLOAT_DRAFT, 0]),
+    ], children=[
+        obj("Lake", components=[
+            comp("BoxCollider", isTrigger=True, size=[sx, 4, sz], center=[0, -2, 0]),
+            comp("LevelFail_Handler"),
+        ]),
     ])
 
 
-def runway():
-    rx, rz, rw, rl = RUNWAY
-    stripes = []
-    n = 14
-    for i in range(n):
-        z = -rl * 0.5 + 30 + i * (rl - 60) / (n - 1)
-        stripes.append(obj("Stripe%d" % i, pos=(0, RUNWAY_TOP * 0.5 + 0.02, z),
-                           components=[mesh("box", "#f2f2ea", size=[1.2, 0.02, 18])]))
+def runway(name="Runway", where=RUNWAY, stripes=14):
+    rx, rz, rw, rl = where
+    marks = []
+    for i in range(stripes):
+        z = -rl * 0.5 + 30 + i * (rl - 60) / (stripes - 1)
+        marks.append(obj("Stripe%d" % i, pos=(0, RUNWAY_TOP * 0.5 + 0.02, z),
+                         components=[mesh("box", "#f2f2ea", size=[1.2, 0.02, 18])]))
     for side in (-1, 1):
-        stripes.append(obj("Edge%s" % ("Left" if side < 0 else "Right"), pos=(side * (rw * 0.5 - 1.5), RUNWAY_TOP * 0.5 + 0.02, 0),
-                           components=[mesh("box", "#f2f2ea", size=[0.8, 0.02, rl - 20])]))
-    return obj("Runway", pos=(rx, RUNWAY_TOP * 0.5, rz), components=[
+        marks.append(obj("Edge%s" % ("Left" if side < 0 else "Right"), pos=(side * (rw * 0.5 - 1.5), RUNWAY_TOP * 0.5 + 0.02, 0),
+                         components=[mesh("box", "#f2f2ea", size=[0.8, 0.02, rl - 20])]))
+    # Threshold bars at both ends show where the landing begins.
+    for end, label in ((-1, "South"), (1, "North")):
+        for k in range(6):
+            marks.append(obj("Threshold%s%d" % (label, k),
+                             pos=(-rw * 0.5 + 5 + k * (rw - 10) / 5.0, RUNWAY_TOP * 0.5 + 0.02, end * (rl * 0.5 - 8)),
+                             components=[mesh("box", "#f2f2ea", size=[2.2, 0.02, 10])]))
+    return obj(name, pos=(rx, RUNWAY_TOP * 0.5, rz), components=[
         mesh("box", "#55585e", size=[rw, RUNWAY_TOP, rl]),
         comp("BoxCollider", size=[rw, RUNWAY_TOP, rl]),
-    ], children=stripes)
+    ], children=marks)
 
 
 def tree_prefab():
+    # Trunk and crown are solid, each with the crash rule on its own collider.
     return obj("Tree", children=[
-        obj("Trunk", pos=(0, 1.5, 0), components=[mesh("cylinder", "#6b4a2f", radius=0.45, height=3, segments=6)]),
-        obj("Crown", pos=(0, 6.5, 0), components=[mesh("cone", "#2f6b34", radius=3.2, height=8, segments=7)]),
+        obj("Trunk", pos=(0, 1.5, 0), components=[
+            mesh("cylinder", "#6b4a2f", radius=0.45, height=3, segments=6),
+            comp("CapsuleCollider", radius=0.45, height=3, direction=1),
+            comp("HitBlastScript"),
+        ]),
+        obj("Crown", pos=(0, 6.5, 0), components=[
+            mesh("cone", "#2f6b34", radius=3.2, height=8, segments=7),
+            comp("CapsuleCollider", radius=2.2, height=9, direction=1, center=[0, 0.5, 0]),
+            comp("HitBlastScript"),
+        ]),
         obj("Top", pos=(0, 10.5, 0), components=[mesh("cone", "#3b7d3f", radius=2.1, height=4.5, segments=7)]),
     ])
 
 
 def rock_prefab():
-    return obj("Rock", components=[mesh("sphere", "#8d857b", radius=1, segments=6, rings=3)])
+    return obj("Rock", components=[
+        mesh("sphere", "#8d857b", radius=1, segments=6, rings=3),
+        comp("BoxCollider", size=[1.5, 1.5, 1.5]),
+        comp("HitBlastScript"),
+    ])
 
 
 def cloud_prefab():
@@ -191,7 +227,38 @@ def decorations():
 
 
 def world_prefab():
-    return obj("World", children=[terrain(), water(), runway()] + decorations())
+    return obj("World", children=[terrain(), water(), runway(), runway("Airstrip", AIRSTRIP, 12)] + decorations())
+
+
+def obstacle_paths(world="World"):
+    """Scene paths of every object of the world prefab that carries the crash
+    rule, for the level controller's list."""
+    trees = len(decorations()[0]["children"])
+    rocks = len(decorations()[1]["children"])
+    paths = [world + "/Terrain"]
+    for i in range(trees):
+        paths += [world + "/Trees/Tree%d/Trunk" % i, world + "/Trees/Tree%d/Crown" % i]
+    paths += [world + "/Rocks/Rock%d" % i for i in range(rocks)]
+    return paths
+
+
+def world_edge():
+    """Kill volumes round the world and over it: an aeroplane flying away
+    for good fails the level instead of flying on for ever."""
+    half = TERRAIN_SIZE * 0.5
+    wall, height, top = 200.0, 3000.0, 1500.0
+    span = TERRAIN_SIZE + 2 * wall
+    walls = [
+        ("West", (-half, height * 0.5 - 100, 0), (wall, height, span)),
+        ("East", (half, height * 0.5 - 100, 0), (wall, height, span)),
+        ("South", (0, height * 0.5 - 100, -half), (span, height, wall)),
+        ("North", (0, height * 0.5 - 100, half), (span, height, wall)),
+        ("Ceiling", (0, top + 50, 0), (span, 100, span)),
+    ]
+    return obj("WorldEdge", children=[
+        obj(name, pos=pos, components=[comp("BoxCollider", isTrigger=True, size=list(size)), comp("LevelFail_Handler")])
+        for name, pos, size in walls
+    ])
 
 
 def sun():

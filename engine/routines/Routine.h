@@ -16,14 +16,17 @@
 #include <utility>
 
 #include "engine/routines/RoutineFramePool.h"
-#include "engine/routines/RoutineWaitState.h"
+#include "engine/routines/RoutineSlot.h"
 
 class Routine {
 public:
     struct promise_type {
-        RoutineWaitState* entry = nullptr;     // the outermost routine's wait state; null until started
-        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
-        RoutineWaitState waitState;            // used in the outermost routine only
+        // The scheduler's record of the routine, where this one's awaiters
+        // write the wait. Valid while this routine runs: the scheduler sets
+        // it before each resume, and it passes along a nested routine as
+        // it starts and returns. Null until started.
+        RoutineSlot* slot = nullptr;
+        std::coroutine_handle<promise_type> continuation;  // the routine awaiting this one, if nested
         static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -32,8 +35,12 @@ public:
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 promise_type& p = h.promise();
-                if (p.continuation) return p.continuation;
-                if (p.entry) p.entry->finished = true;
+                if (p.continuation) {
+                    p.continuation.promise().slot = p.slot;
+                    p.slot->current = p.continuation;
+                    return p.continuation;
+                }
+                if (p.slot->state == RoutineState::Running) p.slot->state = RoutineState::Finished;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -60,18 +67,23 @@ public:
     ~Routine() { Reset(); }
 
     bool valid() const { return static_cast<bool>(handle_); }
-    Handle release() { return std::exchange(handle_, {}); }
 
     // Awaiting a routine runs it inside the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
-        handle_.promise().entry = awaiting.promise().entry;
-        handle_.promise().continuation = awaiting;
+        promise_type& inner = handle_.promise();
+        inner.continuation = awaiting;
+        inner.slot = awaiting.promise().slot;
+        inner.slot->current = handle_;
         return handle_;
     }
     void await_resume() const noexcept {}
 
 private:
+    // Only the scheduler takes a routine's frame, so nothing else can
+    // resume it: a running routine always has its slot.
+    friend class RoutineScheduler;
+    Handle release() { return std::exchange(handle_, {}); }
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -80,5 +92,8 @@ private:
 };
 
 // The handle and the waits are reached through this header too.
+#include "engine/routines/ConditionAwaiter.h"
+#include "engine/routines/NextFrameAwaiter.h"
 #include "engine/routines/RoutineHandle.h"
+#include "engine/routines/SecondsAwaiter.h"
 #include "engine/routines/WaitAwaiter.h"

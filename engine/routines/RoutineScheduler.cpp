@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace {
 // Sums of frame times round; a wait due within this is due.
 constexpr double kTimeTolerance = 1e-9;
 
-// NextFrame, GameSeconds, RealSeconds or Until, in one compare.
-constexpr bool IsFramePassWait(WaitKind w) {
-    static_assert(int(WaitKind::NextFrame) == 1 && int(WaitKind::GameSeconds) == 2 &&
-                  int(WaitKind::RealSeconds) == 3 && int(WaitKind::Until) == 4);
-    return static_cast<unsigned>(w) - 1u < 4u;
+// Every routine the scheduler resumes is a Routine, nested ones included.
+Routine::promise_type& PromiseAt(std::coroutine_handle<> at) {
+    return Routine::Handle::from_address(at.address()).promise();
 }
 }  // namespace
 
@@ -26,72 +25,96 @@ RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     if (!routine.valid()) return {};
-    RoutineSlot s;
-    s.root = routine.release();
-    s.root.promise().entry = &s.root.promise().waitState;
-    s.root.promise().waitState.current = s.root;
-    RoutineOwnerRecord r;
-    r.owner = owner;
+    RoutineRecord r;
+    r.root = routine.release();
     r.ownerRaw = owner;
     r.id = nextId_++;
-    if (owner) ++owner->routineCount_;
+    r.fixedPass = fixedPasses_;
+    RoutineSlot s;
+    s.current = r.root;
+    if (owner) {
+        r.owner = owner->handle();
+        ++owner->routineCount_;
+    }
     const RoutineHandle handle{r.id};
+    const RoutineSlot* before = slots_.data();
     slots_.push_back(s);
     records_.push_back(r);
+    if (slots_.data() != before) RepointRunning();
     // Its first run is a pass of its own: nothing may reorder the slots under it.
     ++passDepth_;
-    Resume(slots_.size() - 1);
+    const std::size_t slot = slots_.size() - 1;
+    Resume(slot);
+    if (!owner) End(slot, RoutineState::Stopped);  // nothing to live with after its first run
     --passDepth_;
     if (passDepth_ == 0) Compact();
     return handle;
 }
 
+// The slots moved while routines ran (this start came from one of them):
+// those still running write their next wait to where their slot is now.
+// A slot's current routine is the one running: a nested routine becomes it
+// as it starts, and hands it back to the routine awaiting it as it returns.
+void RoutineScheduler::RepointRunning() {
+    for (RoutineSlot& s : slots_)
+        if (s.executing && s.current) PromiseAt(s.current).slot = &s;
+}
+
 // The slot is re-read by index after the routine ran: it may have started
-// routines, which can move the slot array. Time stands still while routines
-// run, so the wait's times are taken once the routine has suspended.
-inline void RoutineScheduler::Resume(std::size_t slot) {
-    RoutineWaitState& w = slots_[slot].waitState();  // in the frame: stable while it runs
-    slots_[slot].executing = true;
-    w.current.resume();
-    RoutineSlot& s = slots_[slot];
-    s.executing = false;
-    if (s.state != RoutineState::Running) {
-        DestroyFrame(slot);  // stopped while it ran
-        return;
-    }
-    if (w.finished) {
-        End(slot, RoutineState::Finished);
-        return;
-    }
-    const WaitKind wait = w.wait;
-    s.wait = wait;
-    s.frame = Time::frameCount();
-    if (wait == WaitKind::GameSeconds)
-        s.due = Time::timeAsDouble() + w.seconds;
-    else if (wait == WaitKind::RealSeconds)
-        s.due = Time::realtimeAsDouble() + w.seconds;
-    else if (wait == WaitKind::FixedUpdate)
-        records_[slot].fixedPass = fixedPasses_;
+// routines, which can move the slot array.
+inline void RoutineScheduler::Resume(std::size_t slot) { Resume(slot, slots_[slot]); }
+
+inline void RoutineScheduler::Resume(std::size_t slot, RoutineSlot& s) {
+    const std::coroutine_handle<> at = s.current;
+    PromiseAt(at).slot = &s;
+    s.executing = true;
+    at.resume();
+    RoutineSlot& after = slots_[slot];
+    after.executing = false;
+    if (after.state != RoutineState::Running) [[unlikely]] AfterEnd(slot);
+}
+
+// Stopped while it ran, or it returned just now.
+void RoutineScheduler::AfterEnd(std::size_t slot) {
+    if (slots_[slot].state == RoutineState::Finished) ReleaseOwner(slot);
+    DestroyFrame(slot);
+}
+
+bool RoutineScheduler::OwnerGone(std::size_t slot) const { return Object::Lookup(records_[slot].owner) == nullptr; }
+
+// The runtime's own scheduler: a behaviour stops its routines there as it
+// is freed (Behaviour's destructor), so no owner is gone at a resume.
+bool RoutineScheduler::OwnersStopTheirRoutines() const {
+    Runtime* rt = Runtime::TryCurrent();
+    return rt && &rt->routines() == this;
+}
+
+void RoutineScheduler::ReleaseOwner(std::size_t slot) {
+    if (Object* owner = Object::Lookup(records_[slot].owner)) --static_cast<Behaviour*>(owner)->routineCount_;
 }
 
 void RoutineScheduler::End(std::size_t slot, RoutineState state) {
     RoutineSlot& s = slots_[slot];
     if (s.state != RoutineState::Running) return;
-    if (Behaviour* b = records_[slot].owner.get()) --b->routineCount_;
+    ReleaseOwner(slot);
     s.state = state;
     s.wait = WaitKind::None;
+    s.frame = RoutineSlot::kNoFrame;
     if (!s.executing) DestroyFrame(slot);  // otherwise once it suspends
 }
 
 void RoutineScheduler::DestroyFrame(std::size_t slot) {
-    if (Routine::Handle root = std::exchange(slots_[slot].root, {})) {
-        // The condition goes first, then the frame, whose locals run their
-        // destructors (game code): meanwhile the slots stay where they are.
-        std::function<bool()> predicate;
-        predicate.swap(root.promise().waitState.predicate);
+    // A routine stopped while it ran has set its next wait since.
+    slots_[slot].wait = WaitKind::None;
+    slots_[slot].frame = RoutineSlot::kNoFrame;
+    slots_[slot].current = {};
+    slots_[slot].predicate = nullptr;
+    if (Routine::Handle root = std::exchange(records_[slot].root, {})) {
+        // The frame's locals (and a condition it waits on) run their
+        // destructors, which are game code: meanwhile the slots stay where
+        // they are.
         ++passDepth_;
         slots_[slot].executing = true;
-        predicate = nullptr;
         root.destroy();  // also destroys the nested routines it awaits
         slots_[slot].executing = false;
         --passDepth_;
@@ -102,7 +125,7 @@ void RoutineScheduler::DestroyFrame(std::size_t slot) {
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (handle.id == 0) return;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
         if (records_[i].id == handle.id) {
             End(i, RoutineState::Stopped);
             return;
@@ -112,7 +135,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::Stop(RoutineHandle handle, const Behaviour* owner) {
     if (handle.id == 0) return;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
         if (records_[i].id == handle.id) {
             if (records_[i].ownerRaw == owner) End(i, RoutineState::Stopped);
             return;
@@ -122,7 +145,7 @@ void RoutineScheduler::Stop(RoutineHandle handle, const Behaviour* owner) {
 
 void RoutineScheduler::StopAll(Behaviour* owner) {
     ++passDepth_;
-    for (std::size_t i = 0; i < slots_.size(); ++i)
+    for (std::size_t i = 0; i < records_.size(); ++i)
         if (records_[i].ownerRaw == owner) End(i, RoutineState::Stopped);
     --passDepth_;
     if (passDepth_ == 0) Compact();
@@ -137,11 +160,11 @@ void RoutineScheduler::StopEverything() {
 
 // The condition is game code: it may stop this very routine, or start others.
 bool RoutineScheduler::ConditionMet(std::size_t slot) {
-    RoutineWaitState& w = slots_[slot].waitState();
-    if (!w.predicate) return true;
+    std::function<bool()>* predicate = slots_[slot].predicate;
+    if (!predicate || !*predicate) return true;
     slots_[slot].executing = true;
-    const bool met = w.predicate();
-    if (met) w.predicate = nullptr;  // its captures are released before the routine goes on
+    const bool met = (*predicate)();
+    if (met) *predicate = nullptr;  // its captures are released before the routine goes on
     slots_[slot].executing = false;
     if (slots_[slot].state != RoutineState::Running) {
         DestroyFrame(slot);
@@ -152,48 +175,64 @@ bool RoutineScheduler::ConditionMet(std::size_t slot) {
 
 // Every frame-pass wait began in an earlier frame, so a routine never
 // resumes twice in one pass, nor in the pass during which it was started.
-// `data` is re-read only after game code ran (it may start routines).
 void RoutineScheduler::ResumeFramePass() {
     ++passDepth_;
-    const int64_t frame = Time::frameCount();
-    const double gameTime = Time::timeAsDouble() + kTimeTolerance;
-    const double realTime = Time::realtimeAsDouble() + kTimeTolerance;
-    const std::size_t n = slots_.size();
-    const RoutineSlot* data = slots_.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const RoutineSlot& s = data[i];
-        const WaitKind wait = s.wait;
-        if (!IsFramePassWait(wait) || frame <= s.frame) continue;
-        if (wait == WaitKind::GameSeconds) {
-            if (gameTime < s.due) continue;
-        } else if (wait == WaitKind::RealSeconds) {
-            if (realTime < s.due) continue;
-        } else if (wait == WaitKind::Until) {
-            const bool met = ConditionMet(i);
-            data = slots_.data();
-            if (!met) continue;
-        }
-        if (!records_[i].owner) {
-            End(i, RoutineState::Stopped);  // its owner went without stopping it
-        } else {
-            Resume(i);
-        }
-        data = slots_.data();
-    }
+    const FramePassClocks clocks{Time::frameCount(), Time::timeAsDouble() + kTimeTolerance,
+                                 Time::realtimeAsDouble() + kTimeTolerance};
+    if (OwnersStopTheirRoutines())
+        FramePass<false>(clocks);
+    else
+        FramePass<true>(clocks);
     --passDepth_;
     if (passDepth_ == 0) Compact();
 }
 
+// The common waits (next frame, game time) take the short way; the rest go
+// through ResumeIfDue. `s` is re-read after game code ran: it may have
+// started routines, which can move the slot array.
+template <bool kCheckOwners>
+void RoutineScheduler::FramePass(const FramePassClocks& clocks) {
+    const std::size_t n = slots_.size();
+    RoutineSlot* s = slots_.data();
+    for (std::size_t i = 0; i < n; ++i, ++s) {
+        if (clocks.frame <= s->frame) continue;  // also every routine not on a frame-pass wait
+        // None and FixedUpdate never pass the test above: this is RealSeconds or Until.
+        if (s->wait >= WaitKind::RealSeconds) [[unlikely]] {
+            ResumeIfDue(i, clocks, kCheckOwners);
+        } else {
+            if (clocks.gameTime < s->due) continue;
+            if (kCheckOwners && OwnerGone(i)) [[unlikely]]
+                End(i, RoutineState::Stopped);  // its owner went without stopping it
+            else
+                Resume(i, *s);
+        }
+        s = slots_.data() + i;
+    }
+}
+
+void RoutineScheduler::ResumeIfDue(std::size_t slot, const FramePassClocks& clocks, bool checkOwners) {
+    const RoutineSlot& s = slots_[slot];
+    if ((s.wait == WaitKind::RealSeconds ? clocks.realTime : clocks.gameTime) < s.due) return;
+    if (s.wait == WaitKind::Until && !ConditionMet(slot)) return;
+    if (checkOwners && OwnerGone(slot)) {
+        End(slot, RoutineState::Stopped);  // its owner went without stopping it
+        return;
+    }
+    Resume(slot);
+}
+
 void RoutineScheduler::ResumeFixedPass() {
     ++passDepth_;
+    const bool checkOwners = !OwnersStopTheirRoutines();
     const uint64_t pass = ++fixedPasses_;
     const std::size_t n = slots_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (slots_[i].wait != WaitKind::FixedUpdate || records_[i].fixedPass >= pass) continue;  // or began during this pass
-        if (!records_[i].owner) {
+        if (checkOwners && OwnerGone(i)) {
             End(i, RoutineState::Stopped);
             continue;
         }
+        records_[i].fixedPass = pass;
         Resume(i);
     }
     --passDepth_;
@@ -205,7 +244,7 @@ void RoutineScheduler::Compact() {
     needsCompact_ = false;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i].root && !slots_[i].executing) continue;
+        if (!records_[i].root && !slots_[i].executing) continue;
         if (kept != i) {
             slots_[kept] = slots_[i];
             records_[kept] = records_[i];
@@ -224,7 +263,7 @@ std::size_t RoutineScheduler::runningCount() const {
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     if (handle.id == 0) return false;
-    for (std::size_t i = 0; i < slots_.size(); ++i)
+    for (std::size_t i = 0; i < records_.size(); ++i)
         if (records_[i].id == handle.id) return slots_[i].state == RoutineState::Running;
     return false;
 }

@@ -1,22 +1,47 @@
 #pragma once
 // What a scheduler pass reads of one started routine. Passes walk these in
 // one contiguous array of 32-byte slots; the rest of the routine's record
-// (RoutineOwnerRecord) sits in a parallel array, read only when the routine
-// resumes or is looked up.
+// (RoutineRecord) sits in a parallel array, read only when the routine is
+// looked up, stopped or ends.
 
+#include <coroutine>
 #include <cstdint>
+#include <functional>
+#include <limits>
 
-#include "engine/routines/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/routines/WaitKind.h"
 
 enum class RoutineState : uint8_t { Running, Finished, Stopped };
 
 struct RoutineSlot {
-    WaitKind wait = WaitKind::None;  // None while it runs and once it ended
-    RoutineState state = RoutineState::Running;
-    bool executing = false;          // inside resume() or the wait's condition
-    int64_t frame = 0;               // frame in which the wait began
-    double due = 0;                  // timed waits: in the wait's own clock (s)
-    Routine::Handle root;            // owned; destroyed when the routine ends
+    // `frame` of a routine the frame pass never resumes: one waiting for a
+    // fixed step, one not yet suspended, one that ended. A pass skips
+    // those with the same compare that holds a wait to the next frame.
+    static constexpr int32_t kNoFrame = std::numeric_limits<int32_t>::max();
+    static constexpr double kAlwaysDue = -std::numeric_limits<double>::infinity();
 
-    RoutineWaitState& waitState() const { return root.promise().waitState; }
+    WaitKind wait = WaitKind::None;  // None once it ended
+    // Finished is set as the outermost routine returns; the scheduler then
+    // ends it before any game code runs.
+    RoutineState state = RoutineState::Running;
+    bool executing = false;           // inside resume() or the wait's condition
+    int32_t frame = kNoFrame;         // frame in which a frame-pass wait began
+    double due = kAlwaysDue;          // in the game clock, or the real one for RealSeconds (s)
+    // The routine that runs, or where the wait is: the innermost of those
+    // nested in the started one. Not owned.
+    std::coroutine_handle<> current;
+    // An Until wait's condition, kept in its awaiter in the routine's frame.
+    std::function<bool()>* predicate = nullptr;
+
+    // An awaiter's part as its routine suspends. Time stands still while
+    // routines run, so the wait's clocks are read here. Due in the next
+    // frame unless `due` is set after.
+    void BeginWait(WaitKind kind, std::coroutine_handle<> at) {
+        current = at;
+        wait = kind;
+        frame = kind == WaitKind::FixedUpdate ? kNoFrame : Time::frameCount();
+        due = kAlwaysDue;
+    }
 };
+static_assert(sizeof(RoutineSlot) == 32, "two slots to a cache line");

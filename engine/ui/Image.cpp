@@ -11,6 +11,8 @@ ComponentRegistration<Image> registration("Image");
 const bool registered = GraphicFields(registration)
                             .Field("sprite", &Image::sprite)
                             .Field("type", &Image::type)
+                            // A scene file's "type" key names the component, so the image type goes by this name there.
+                            .Field("imageType", &Image::type)
                             .Field("fillMethod", &Image::fillMethod)
                             .Field("fillAmount", &Image::fillAmount)
                             .Field("fillOrigin", &Image::fillOrigin)

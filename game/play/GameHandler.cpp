@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/missions/HitBlastScript.h"
 #include "game/missions/LevelHandler.h"
 #include "game/progress/MyGameConstants.h"
 #include "game/progress/PrefKeys.h"
@@ -167,7 +168,6 @@ LevelHandler* GameHandler::CurrentLevel() const {
 GameObject* GameHandler::CurrentPlane() const { return At(Planes, PlaneNo); }
 
 namespace {
-// hitBlastScripts joins the table with the crash detectors it lists.
 const bool registered = ComponentRegistration<GameHandler>("GameHandler")
                             .Field("PlaneNo", &GameHandler::PlaneNo)
                             .Field("LevelNo", &GameHandler::LevelNo)
@@ -197,6 +197,7 @@ const bool registered = ComponentRegistration<GameHandler>("GameHandler")
                             .Field("Levels", &GameHandler::Levels)
                             .Field("SpawnPositions", &GameHandler::SpawnPositions)
                             .Field("LevelObjectives", &GameHandler::LevelObjectives)
+                            .Field("hitBlastScripts", &GameHandler::hitBlastScripts)
                             .Field("starsCollectedCount", &GameHandler::starsCollectedCount)
                             .Field("RingCounter", &GameHandler::RingCounter)
                             .Field("RingText", &GameHandler::RingText)

@@ -105,18 +105,27 @@ public:
     Routine RingInRescueLevel(int32_t index);
     void ControllerManager();
 
-    // True from the moment this attempt completed its level (the celebration begins).
-    bool levelCompleted() const { return levelCompleted_; }
-
     // The level and aeroplane of this attempt (null when the scene lacks them).
     LevelHandler* CurrentLevel() const;
     GameObject* CurrentPlane() const;
+
+    // The completion sequence has begun in this attempt: from then on nothing fails the level.
+    bool CompletionStarted() const { return completionStarted_; }
+    // The final failure has been shown: from then on nothing completes the level.
+    bool LevelIsFailed() const { return failed_; }
+    // Kill volumes ask this before failing the level: true for the first entry
+    // of that aeroplane in the current physics step, false for the others, so
+    // several of its colliders entering at once count as one failure.
+    bool FirstKillVolumeEntryThisStep(GameObject& aeroplane);
 
 private:
     Routine LoadingScreenDelayed();
     Routine CoinsAnimator(int32_t coinsAmount);
     Routine DelayedSoundFX(FX fX, float delay);
 
-    bool levelCompleted_ = false;
     bool rewardPaid_ = false;  // this attempt's reward and unlocks are saved; a second completion pays nothing
+    bool completionStarted_ = false;
+    bool failed_ = false;                 // FailTheLevel has run
+    Ref<GameObject> killEntryAeroplane_;  // whose kill-volume entry was counted last, and in which step
+    float killEntryStep_ = -1;            // Time::fixedTime() of that step
 };

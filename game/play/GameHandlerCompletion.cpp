@@ -1,6 +1,6 @@
 // The completion flow of the level controller: the celebration, the reward
 // and the unlocks, the level-complete dialog with its counters, and the way
-// out of it. Every wait counts real time and every counter tween runs on
+// out of it. A level that has failed for good does not complete. Every wait counts real time and every counter tween runs on
 // unscaled time, since the sequence slows the game down itself.
 
 #include <cmath>
@@ -96,7 +96,9 @@ Routine GameHandler::Delay_LevCompHandler() {
     // The routine may belong to another object (a ring): after each wait the
     // controller itself is looked up again before it is touched.
     const Ref<GameHandler> self = this;
-    levelCompleted_ = true;
+    // After the final failure a ring, a gate or a touchdown completes nothing.
+    if (failed_) co_return;
+    completionStarted_ = true;
 
     for (const Ref<GameObject>& widget : joystickController) SetActive(widget, false);
     if (auto* fanfare = GetComponent<AudioSource>()) fanfare->Play();

@@ -10,9 +10,6 @@ namespace {
 void NotBuilt(const char* what) { Debug::LogWarning(std::string("GameHandler.") + what + " is not built yet"); }
 }  // namespace
 
-void GameHandler::LevelFailed() { NotBuilt("LevelFailed"); }
-void GameHandler::FailTheLevel() { NotBuilt("FailTheLevel"); }
-void GameHandler::ShowAdsOnComplete() {}
 void GameHandler::JoystickController() { NotBuilt("JoystickController"); }
 void GameHandler::TiltController() { NotBuilt("TiltController"); }
 void GameHandler::CaliberatedFunc() { NotBuilt("CaliberatedFunc"); }

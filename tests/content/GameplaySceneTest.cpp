@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <string>
@@ -54,6 +55,13 @@ protected:
         ASSERT_TRUE(Load(kGameplayScene)) << Logged();
         gh = GameHandler::gh.get();
         ASSERT_NE(gh, nullptr);
+    }
+
+    static std::string Squeezed(const std::string& words) {
+        std::string out;
+        for (char c : words)
+            if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
     }
 
     static std::string Name(const Object* o) {
@@ -174,7 +182,8 @@ TEST_F(GameplayScene, ButtonsAreNamedAfterTheirLabelsAndCallWhatTheyShow) {
         auto* text = label->gameObject->GetComponent<Text>();
         ASSERT_NE(text, nullptr) << go->Path();
         if (go == gh->DropButton.get()) continue;  // named for the controller's field
-        EXPECT_EQ(go->name, text->text) << go->Path();
+        // "No thanks" is the button NoThanks: spaces and case aside, the same words.
+        EXPECT_EQ(Squeezed(go->name), Squeezed(text->text)) << go->Path();
     }
     EXPECT_GE(buttons, 10);
 
@@ -208,6 +217,34 @@ TEST_F(GameplayScene, ButtonsAreNamedAfterTheirLabelsAndCallWhatTheyShow) {
         EXPECT_EQ(button->onClick[0].target.get(), gh->gameObject);
         EXPECT_EQ(button->onClick[0].component, "GameHandler");
         EXPECT_EQ(button->onClick[0].op, c.op);
+    }
+
+    // The offers' declines call their own offers; until the rewarded videos
+    // exist, their main buttons call the controller's operation that does nothing.
+    struct OfferCase {
+        const char* decline;
+        const char* type;
+        const char* main;
+    };
+    const OfferCase offers[] = {
+        {"Canvas/LevelFailedbg/ReviveOffer/NoThanks", "ReviveTimer", "Canvas/LevelFailedbg/ReviveOffer/Revive"},
+        {"Canvas/LevelCompbg/Panel/DoubleReward/NoThanks", "DoubleRewardTimer", "Canvas/LevelCompbg/Panel/DoubleReward/Claim"},
+    };
+    for (const OfferCase& c : offers) {
+        SCOPED_TRACE(c.decline);
+        GameObject* decline = Find(c.decline);
+        ASSERT_NE(decline, nullptr);
+        auto& noThanks = decline->GetComponent<Button>()->onClick;
+        ASSERT_EQ(noThanks.size(), 1u);
+        EXPECT_EQ(noThanks[0].target.get(), decline->transform->parent()->gameObject);
+        EXPECT_EQ(noThanks[0].component, c.type);
+        EXPECT_EQ(noThanks[0].op, "NoThanks");
+        GameObject* main = Find(c.main);
+        ASSERT_NE(main, nullptr);
+        auto& deed = main->GetComponent<Button>()->onClick;
+        ASSERT_EQ(deed.size(), 1u);
+        EXPECT_EQ(deed[0].target.get(), gh->gameObject);
+        EXPECT_EQ(deed[0].op, "ShowAdsOnComplete");
     }
 
     // OK starts the flight and then closes its own dialog.
@@ -298,12 +335,16 @@ TEST_F(GameplayScene, EveryAeroplaneIsAKinematicPlayerWithItsWorkingParts) {
 TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) {
     struct Case {
         int32_t reward;
-        bool rings, race, balloons;
+        bool rings, race, balloons, landing;
         std::size_t targets;  // at least
     };
     const Case cases[] = {
-        {250, true, false, false, 6},  {400, true, false, false, 8},  {600, true, false, false, 10},
-        {800, false, true, false, 8},  {0, false, false, true, 8},    {1000, true, false, false, 8},
+        {250, true, false, false, false, 6},  {400, true, false, false, false, 8},
+        {600, true, false, false, false, 10}, {800, false, true, false, false, 8},
+        {0, false, false, true, false, 8},    {1000, true, false, false, false, 8},
+        // The landings: approach rings lead to the final.
+        {300, false, false, false, true, 4},  {700, false, false, false, true, 10},
+        {900, false, false, false, true, 4},
     };
     ASSERT_EQ(gh->Levels.size(), std::size(cases));
     auto* terrain = Find("World/Terrain")->GetComponent<TerrainRenderer>();
@@ -319,6 +360,7 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
         EXPECT_EQ(level->isRingCollectorLevel, c.rings);
         EXPECT_EQ(level->isRaceLevel, c.race);
         EXPECT_EQ(level->isTimerBaloonLevel, c.balloons);
+        EXPECT_EQ(level->isLandingLevel, c.landing);
         EXPECT_FALSE(level->ObjectiveBarTop.empty());
         ASSERT_NE(level->RingsParent.get(), nullptr);
         EXPECT_TRUE(level->RingsParent->transform->IsChildOf(levelObject->transform));

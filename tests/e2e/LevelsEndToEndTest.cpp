@@ -1,7 +1,8 @@
 // Every level of the shipped gameplay scene, flown by the autopilot in the
 // real executable: OK, autopilot, the level-complete dialog, the saved coins
 // and unlocks, and Next moving on to the next level (or the menu after the
-// last one).
+// last one). A landing level completes 5 s after the touchdown, with no
+// celebration shot; the lake is landed on with the seaplane, without failing.
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,17 @@ struct LevelInfo {
     int index = 0;
     int reward = 0;
     bool timedBalloons = false;
+    bool landing = false;
+    bool onWater = false;  // its touchdown zone lies on the lake: the seaplane's level
     int balloons = 0;
 };
+
+bool HasObjectNamed(const Json& object, const std::string& name) {
+    if (object.value("name", "") == name) return true;
+    for (const Json& child : object.value("children", Json::array()))
+        if (HasObjectNamed(child, name)) return true;
+    return false;
+}
 
 void CountBalloons(const Json& object, int& count) {
     if (object.contains("prefab") && object["prefab"].get<std::string>().find("Balloon") != std::string::npos) ++count;
@@ -59,7 +69,9 @@ std::vector<LevelInfo> ReadLevels() {
             if (c.value("type", "") == "LevelHandler") {
                 info.reward = c.value("LevelReward", 0);
                 info.timedBalloons = c.value("isTimerBaloonLevel", false);
+                info.landing = c.value("isLandingLevel", false);
             }
+        info.onWater = HasObjectNamed(level, "WaterTouchdown");
         CountBalloons(level, info.balloons);
         levels.push_back(info);
     }
@@ -87,7 +99,16 @@ std::string RunCommand(const std::string& command, int& status) {
 class LevelEndToEnd : public ::testing::TestWithParam<int> {};
 }  // namespace
 
-TEST(LevelsEndToEnd, TheGameplaySceneHasItsLevels) { EXPECT_GE(Levels().size(), 6u); }
+TEST(LevelsEndToEnd, TheGameplaySceneHasItsLevels) {
+    EXPECT_GE(Levels().size(), 9u);
+    int landings = 0, onWater = 0;
+    for (const LevelInfo& level : Levels()) {
+        landings += level.landing ? 1 : 0;
+        onWater += level.onWater ? 1 : 0;
+    }
+    EXPECT_GE(landings, 3);
+    EXPECT_EQ(onWater, 1);
+}
 
 TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
     const std::size_t at = static_cast<std::size_t>(GetParam());
@@ -109,12 +130,27 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
            << "set-pref int CurrentLevel " << level.index << "\n"
            << "set-pref int Unlocked_Levels " << level.index + 1 << "\n";
     for (int plane = 0; plane < 5; ++plane) script << "set-pref int PLANE_COST" << plane << " " << 100000 << "\n";
+    // The lake is for the seaplane, aeroplane 1; every other level is flown with the first.
+    if (level.onWater) script << "set-pref int CurrentPlane 1\n";
     script << "load-scene 1\n"
            << "wait 4.5\n"
            << "click ObjDialoguebg/Panel/OK\n"
-           << "autopilot on\n"
-           << "until active LevelCompbg timeout 400\n"
-           << "wait 5\n"
+           << "autopilot on\n";
+    if (level.landing)
+        // The touchdown starts the completion, which hides the stick at once;
+        // the reward and the fireworks follow 5 s later, under the follow camera.
+        script << "until inactive MobileControls/Stick timeout 400\n"
+               << "expect inactive LevelFailedbg\n"
+               << "wait 4.8\n"
+               << "expect inactive FireWorks\n"
+               << "expect inactive LevelCompbg\n"
+               << "wait 0.4\n"
+               << "expect active FireWorks\n"
+               << "expect active CameratargetScript\n";
+    script << "until active LevelCompbg timeout 400\n";
+    if (level.landing) script << "expect active CameratargetScript\n";
+    if (level.onWater) script << "expect inactive LevelFailedbg\n";
+    script << "wait 5\n"
            << "expect pref Unlocked_Levels = " << level.index + 2 << "\n"
            << "expect pref WIN_REWARD_MULTIPLIER = 0\n";
     if (!level.timedBalloons)
@@ -124,7 +160,10 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
            << "click LevelCompbg/Panel/Next\n"
            << "until scene " << (last || opensChapter ? 0 : 1) << " timeout 5\n";
     if (opensChapter)
-        script << "expect pref CHAPTER_UNLOCK_EFFECT = 1\n"
+        // The menu has shown the chapter effect on the second chapter's levels.
+        script << "expect pref CHAPTER_UNLOCK_EFFECT = 2\n"
+               << "expect active chapterUnlockEffect\n"
+               << "expect active LevelSelectorBg/Mode2\n"
                << "expect pref COMING_FROM_GAMEPLAY = 1\n"
                << "expect pref CurrentLevel = " << level.index << "\n";
     else if (!last)

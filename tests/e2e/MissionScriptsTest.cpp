@@ -1,5 +1,6 @@
 // Scripted sessions in the real executable on the shipped scenes: the start
-// of a flight, and pause, resume, restart and home.
+// of a flight; pause, resume, restart and home; and a crash into a hillside
+// with its wreck, the revive offer, the decline and the failure dialog.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ int RunScript(const std::string& name, std::string& output) {
 }  // namespace
 
 TEST(MissionScripts, EveryScriptPasses) {
-    for (const char* name : {"start_flight", "pause_resume_leave"}) {
+    for (const char* name : {"start_flight", "pause_resume_leave", "crash_revive_fail"}) {
         SCOPED_TRACE(name);
         std::string output;
         EXPECT_EQ(RunScript(name, output), 0) << output;

@@ -11,6 +11,9 @@
 #include "game/missions/DingSound.h"
 #include "game/missions/DingSoundHandler.h"
 #include "game/missions/DropSuppliesScript.h"
+#include "game/missions/HitBlastScript.h"
+#include "game/missions/IsGroundedCheck.h"
+#include "game/missions/LevelFail_Handler.h"
 #include "game/missions/RaceEndHandler.h"
 #include "game/missions/StarHandler.h"
 #include "game/presentation/PopAnimation.h"
@@ -22,6 +25,7 @@ inline constexpr const char* kDingClip = "sounds/ring_ding.wav";
 inline constexpr const char* kPopClip = "sounds/balloon_pop.wav";
 inline constexpr const char* kStarClip = "sounds/star_pickup.wav";
 inline constexpr const char* kDropClip = "sounds/packet_drop.wav";
+inline constexpr const char* kTouchdownClip = "sounds/tick.wav";
 inline const Color kGreen{0, 1, 0, 1};
 
 class MissionScene : public GameplayScene {
@@ -60,6 +64,23 @@ protected:
     }
     RaceEndHandler* AddFinishGate(float z) {
         return AddTrigger("Finish", z, levelObject->transform, nullptr)->AddComponent<RaceEndHandler>();
+    }
+
+    // A solid obstacle across the flight line, with the crash rule; listed
+    // among the controller's crash detectors when `gh` exists.
+    HitBlastScript* AddObstacle(float z, const std::string& name = "Obstacle") {
+        GameObject* wall = GameObject::Create(name, levelObject->transform);
+        wall->transform->position({0, 0, z});
+        wall->AddComponent<BoxCollider>()->size({10, 10, 2});
+        return wall->AddComponent<HitBlastScript>();
+    }
+    // A kill volume across the flight line.
+    LevelFail_Handler* AddKillVolume(float z) {
+        return AddTrigger("KillVolume", z, levelObject->transform, nullptr)->AddComponent<LevelFail_Handler>();
+    }
+    // A touchdown zone across the flight line, with its own sound.
+    IsGroundedCheck* AddTouchdownZone(float z) {
+        return AddTrigger("Touchdown", z, levelObject->transform, kTouchdownClip)->AddComponent<IsGroundedCheck>();
     }
 
     // An untagged body of the aeroplane's size, at depth z, flying along +z.

@@ -30,8 +30,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/missions/LevelHandler.h"
 #include "game/play/GameHandler.h"
+#include "game/play/ReviveTimer.h"
 #include "game/presentation/SoundManager.h"
 
 namespace play_test {
@@ -44,6 +47,8 @@ inline constexpr const char* kClickClip = "sounds/button_click.wav";
 inline constexpr const char* kMusicClip = "sounds/music_gameplay.wav";
 inline constexpr const char* kFanfareClip = "sounds/fireworks.wav";  // the controller's own source
 inline constexpr const char* kEngineClip = "sounds/engine_loop.wav";
+inline constexpr const char* kLevelFailClip = "sounds/level_fail.wav";
+inline constexpr int kReviveFigures = 5;  // the revive offer's countdown figures
 
 // The record of the level being flown.
 struct LevelKind {
@@ -153,6 +158,16 @@ protected:
     GameObject* joystick = nullptr;
     GameObject* tilt = nullptr;
     GameObject* dropButton = nullptr;
+    // The failure panel: child 0 the failure dialog, child 1 the revive offer.
+    GameObject* levelFailed = nullptr;
+    GameObject* failedDialog = nullptr;
+    GameObject* reviveOffer = nullptr;
+    ReviveTimer* revive = nullptr;
+    GameObject* reviveHint = nullptr;    // the offer's child 0
+    Image* reviveFigure = nullptr;       // in the clock
+    GameObject* reviveButton = nullptr;  // the main button
+    GameObject* reviveDecline = nullptr;
+    std::vector<GameObject*> wrecks;     // templates, one per aeroplane
 
     Runtime runtime;
     NullAudioBackend* heard = nullptr;
@@ -189,6 +204,7 @@ private:
         manager->coinAddSound = Speaker("Coin", kCoinClip, sound->transform);
         manager->gamePlay = Speaker("Music", kMusicClip, sound->transform);
         manager->gamePlay->loop = true;
+        manager->levelFail = Speaker("Fail", kLevelFailClip, sound->transform);
 
         ringText = Label("RingText", "");
         coinsText = Label("CoinsText", "-");
@@ -204,10 +220,12 @@ private:
         tilt = Panel("Tilt");
         dropButton = Panel("DropButton", false);
         followRig = Panel("CameratargetScript");
+        BuildFailurePanel();
         GameObject* followCamera = GameObject::Create("Camera", followRig->transform);
         followCamera->AddComponent<Camera>();
         followCamera->AddComponent<AudioListener>();
 
+        wrecks.clear();
         std::vector<Ref<GameObject>> planes, levels;
         std::vector<Ref<Transform>> spawns;
         std::vector<std::string> objectives;
@@ -223,6 +241,9 @@ private:
             engine->clip = kEngineClip;
             engine->loop = true;
             planes.push_back(p);
+            GameObject* wreck = Panel(("Wreck" + std::to_string(i)).c_str(), false);
+            GameObject::Create("Smoke", wreck->transform);
+            wrecks.push_back(wreck);
             if (i == planeNo) {
                 plane = p;
                 body = b;
@@ -270,6 +291,31 @@ private:
         gh->joystickController = {joystick};
         gh->tiltController = {tilt};
         gh->DropButton = dropButton;
+        gh->LevelFailedbg = levelFailed;
+        for (GameObject* w : wrecks) gh->DestroyedPlanes.push_back(w);
+    }
+
+    void BuildFailurePanel() {
+        levelFailed = Panel("LevelFailedbg", false);
+        failedDialog = GameObject::Create("FailedDialog", levelFailed->transform);
+        failedDialog->SetActive(false);
+        reviveOffer = GameObject::Create("ReviveOffer", levelFailed->transform);
+        reviveOffer->SetActive(false);
+        reviveHint = GameObject::Create("Hint", reviveOffer->transform);
+        GameObject* clock = GameObject::Create("Clock", reviveOffer->transform);
+        GameObject* figure = GameObject::Create("Figure", clock->transform);
+        figure->AddComponent<RectTransform>();
+        reviveFigure = figure->AddComponent<Image>();
+        reviveButton = GameObject::Create("Revive", reviveOffer->transform);
+        reviveButton->AddComponent<RectTransform>()->anchoredPosition = {0, -200};
+        reviveDecline = GameObject::Create("NoThanks", reviveOffer->transform);
+        reviveDecline->SetActive(false);
+        revive = reviveOffer->AddComponent<ReviveTimer>();
+        revive->clockTimer = reviveFigure;
+        revive->deedButton = reviveButton;
+        revive->cancelButton = reviveDecline;
+        // Built-in sprites of distinct sizes, so each figure's native size tells which one shows.
+        revive->timerTextSprite = {"circle", "rounded", "UISprite", "Knob", "white"};
     }
 };
 

@@ -14,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/routines/Routine.h"
+#include "engine/routines/RoutineScheduler.h"
 #include "tests/core/LogComponent.h"
 #include "tests/core/RecordingSystem.h"
 #include "tests/support/LogCapture.h"
@@ -122,6 +123,22 @@ TEST(RoutineOwnership, ARoutineFromAnotherComponentIsOwnedByTheOneItWasStartedOn
     s.rt.RunFrames(2);
     EXPECT_FALSE(s.rt.routines().IsRunning(h));
     EXPECT_EQ(s.tb->ticks, 4);
+}
+
+// A behaviour stops its routines on the runtime's scheduler as it goes; a
+// scheduler of its own hears nothing, so it looks the owner up first.
+TEST(RoutineOwnership, ASchedulerOfItsOwnNeverResumesARoutineWhoseOwnerIsGone) {
+    TickerScene s;
+    RoutineScheduler own;
+    RoutineHandle h = own.Start(s.tb, s.tb->Tick());
+    s.rt.RunFrames(1);
+    own.ResumeFramePass();
+    ASSERT_EQ(s.tb->ticks, 1);
+    Destroy(s.b);
+    s.rt.RunFrames(1);
+    own.ResumeFramePass();  // the Ticker is freed: resuming would count into it
+    EXPECT_FALSE(own.IsRunning(h));
+    EXPECT_EQ(own.runningCount(), 0u);
 }
 
 TEST(RoutineOwnership, StopCoroutineEndsOnlyThatRoutine) {
@@ -435,7 +452,7 @@ TEST(Waits, WaitForFixedUpdateAwaitedInsideFixedUpdateResumesAfterThatStep) {
 TEST(PassSafety, RoutinesStartedDuringThePassWaitForTheNextOne) {
     CallLog log;
     TickerScene s;
-    auto child = [](CallLog* log, WaitAwaiter w) -> Routine {
+    auto child = [](CallLog* log, auto w) -> Routine {
         log->push_back("child begins at " + std::to_string(Time::frameCount()));
         co_await std::move(w);
         log->push_back("child resumes at " + std::to_string(Time::frameCount()));
@@ -487,6 +504,58 @@ TEST(PassSafety, StoppingOtherRoutinesFromARoutineSkipsThemSafely) {
     s.tb->StartCoroutine(victim(&log));
     s.rt.RunFrames(3);
     EXPECT_EQ(log, (CallLog{"victim freed"}));
+}
+
+// A running routine writes its next wait into the scheduler's record of it;
+// the records move when routines start (the array grows) or end (the
+// array closes up), and a nested routine runs in its caller's record.
+TEST(RecordsMove, ARoutineWaitsInItsOwnRecordAfterStartingEnoughRoutinesToMoveThem) {
+    CallLog log;
+    TickerScene s;
+    auto startMany = [](Ticker* t) {
+        for (int i = 0; i < 300; ++i) t->StartCoroutine(t->Tick());
+    };
+    auto inner = [startMany](CallLog* log, Ticker* t) -> Routine {
+        startMany(t);
+        co_await NextFrame();
+        log->push_back("inner resumes at " + std::to_string(Time::frameCount()));
+    };
+    auto outer = [inner, startMany](CallLog* log, Ticker* t) -> Routine {
+        co_await NextFrame();
+        co_await inner(log, t);
+        startMany(t);  // running again once the inner routine has returned
+        co_await WaitForSeconds(0);
+        log->push_back("outer resumes at " + std::to_string(Time::frameCount()));
+    };
+    s.ta->StartCoroutine(outer(&log, s.tb));
+    s.rt.RunFrames(4);
+    EXPECT_EQ(log, (CallLog{"inner resumes at 2", "outer resumes at 3"}));
+    EXPECT_EQ(s.rt.routines().runningCount(), 600u);
+}
+
+TEST(RecordsMove, RoutinesEndingBeforeOthersLeaveEveryKindOfWaitAsItWas) {
+    TickerScene s;
+    auto once = []() -> Routine { co_await NextFrame(); };
+    auto wait = [](auto w, int* endedAt) -> Routine {
+        co_await std::move(w);
+        *endedAt = Time::frameCount();
+    };
+    for (int i = 0; i < 3; ++i) s.ta->StartCoroutine(once());  // they end in frame 1, moving the records below
+    bool open = false;
+    int game = -1, real = -1, condition = -1, fixed = -1;
+    s.ta->StartCoroutine(wait(WaitForSeconds(0.1), &game));
+    s.ta->StartCoroutine(wait(WaitForSecondsRealtime(0.05), &real));
+    s.ta->StartCoroutine(wait(WaitUntil([&open] { return open; }), &condition));
+    s.ta->StartCoroutine(wait(WaitForFixedUpdate(), &fixed));
+    s.rt.RunFrames(4);
+    open = true;
+    s.rt.RunFrames(4);
+    // 60 frames a second; the first 0.02 s physics step comes in frame 2.
+    EXPECT_EQ(game, 6);
+    EXPECT_EQ(real, 3);
+    EXPECT_EQ(condition, 5);
+    EXPECT_EQ(fixed, 2);
+    EXPECT_EQ(s.rt.routines().runningCount(), 0u);
 }
 
 TEST(PassSafety, ManyStartsAndStopsReuseTheSchedulerRecords) {

@@ -241,6 +241,14 @@ TEST_F(ScenarioRunnerTest, WithoutAnAutopilotOrARendererItWarnsAndCarriesOn) {
     EXPECT_TRUE(warned);
 }
 
+TEST_F(ScenarioRunnerTest, CrashingNeedsAPilotThatCanCrash) {
+    Start();
+    app->SetAutopilot(std::make_unique<NullAutopilot>());
+    ScenarioRunner::Outcome o = Run("wait 0.1\ncrash\nwait 0.1\n");
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(o.message.find(":2: crash: no autopilot to crash with"), std::string::npos) << o.message;
+}
+
 TEST_F(ScenarioRunnerTest, LoadingASceneOutsideTheBuildListFails) {
     Start();
     ScenarioRunner::Outcome o = Run("load-scene 2\n");

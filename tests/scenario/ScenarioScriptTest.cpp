@@ -85,6 +85,8 @@ TEST(ScenarioScript, ReadsEveryCommand) {
     EXPECT_EQ(cmd.count, 1);
     ASSERT_TRUE(ScenarioScript::ParseLine("autopilot off", cmd, error)) << error;
     EXPECT_FALSE(cmd.on);
+    ASSERT_TRUE(ScenarioScript::ParseLine("crash", cmd, error)) << error;
+    EXPECT_EQ(cmd.verb, ScenarioCommand::Verb::Crash);
 }
 
 TEST(ScenarioScript, ReadsConditionsAndTimeouts) {
@@ -162,6 +164,7 @@ TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
         {"set-pref int Coins 3000000000", "32-bit integer"},
         {"load-scene -1", "load-scene needs a build index"},
         {"autopilot maybe", "expected: autopilot on|off"},
+        {"crash hard", "expected: crash"},
     };
     for (const Case& c : cases) {
         ScenarioScript s;

@@ -127,9 +127,9 @@ std::string AppMain::Summary(const FlightTape& tape) {
     }
     std::snprintf(buf, sizeof buf,
                   "%zu bytes (%.0f bytes a simulated minute; before packing: inputs %zu, poses %zu, checksums %zu, "
-                  "clicks %zu, preferences %zu)",
+                  "clicks and moves %zu, preferences %zu)",
                   sizes.file, seconds > 0 ? static_cast<double>(sizes.file) * 60.0 / seconds : 0.0, sizes.inputs,
-                  sizes.poses, sizes.checksums, sizes.clicks, sizes.prefs);
+                  sizes.poses, sizes.checksums, sizes.events, sizes.prefs);
     return s + buf;
 }
 

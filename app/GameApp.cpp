@@ -28,6 +28,7 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,10 @@ GameApp::GameApp(Config config) : config_(std::move(config)), autopilot_(Autopil
 
 GameApp::~GameApp() {
     // A flight still on tape ends while the store and the scene are there to take it.
-    if (recorder_) recorder_->Stop();
+    if (recorder_) {
+        recorder_->Stop();
+        Selectable::SetValueObserver({});
+    }
     if (engaged_) autopilot_->Disengage();
     autopilot_.reset();
     runtime_.reset();
@@ -130,6 +134,9 @@ void GameApp::AddTapeRecorder() {
     // Clicks reach the recorder as they reach the log: whoever made them.
     events_.AddListener([this](const nlohmann::json& e) {
         if (recorder_ && e.value("event", "") == "click") recorder_->Clicked(e.value("path", ""));
+    });
+    Selectable::SetValueObserver([this](Selectable& widget, float value) {
+        if (recorder_) recorder_->Moved(widget.gameObject->Path(), value);
     });
     if (!config_.dataDir) return;
     bestFlights_ = std::make_unique<BestFlights>(fs::path(*config_.dataDir) / "best-flights");

@@ -90,6 +90,6 @@ bool FlightTape::operator==(const FlightTape& o) const {
         if (prefs[i].key != o.prefs[i].key || !SameValue(prefs[i].value, o.prefs[i].value)) return false;
     return scene == o.scene && level == o.level && plane == o.plane && seed == o.seed &&
            std::bit_cast<uint32_t>(stepSeconds) == std::bit_cast<uint32_t>(o.stepSeconds) && stepCount == o.stepCount &&
-           releaseStep == o.releaseStep && finishStep == o.finishStep && channels == o.channels && clicks == o.clicks &&
+           releaseStep == o.releaseStep && finishStep == o.finishStep && channels == o.channels && events == o.events &&
            checksums == o.checksums && poses == o.poses;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One flight as a tape: what the flight started from (scene, level,
 // aeroplane, seed, the saved preferences), what each fixed step read (the
-// virtual axes and buttons, the buttons clicked before it), and what came of
+// virtual axes and buttons; the buttons clicked and the sliders and scroll
+// bars moved before it), and what came of
 // it (a state checksum each simulated second, the aeroplane's pose after
 // every kPoseEvery-th step, the steps at which it took off and finished).
 //
@@ -33,14 +34,18 @@ public:
         std::vector<int32_t> values;  // from firstStep on, one per step; axes in kAxisQuantum
         bool operator==(const Channel&) const = default;
     };
-    // A click took effect in the frame that was the `frame`-th to begin since
-    // the step before `step` (since the scene loaded, for step 0), and
-    // before that step in any case.
-    struct Click {
+    // A click on a button, or a value a pointer gave a slider or scroll bar.
+    // It took effect in the frame that was the `frame`-th to begin since the
+    // step before `step` (since the scene loaded, for step 0), and before that
+    // step in any case.
+    struct UiEvent {
+        enum class Kind : uint8_t { Click = 0, Value = 1 };
         uint32_t step = 0;
         uint32_t frame = 1;
-        std::string path;  // the button's object path
-        bool operator==(const Click&) const = default;
+        Kind kind = Kind::Click;
+        std::string path;  // the widget's object path
+        float value = 0;   // the value given, for Kind::Value
+        bool operator==(const UiEvent&) const = default;
     };
     struct Pref {
         std::string key;
@@ -62,7 +67,7 @@ public:
     uint32_t finishStep = kNone;   // the step in which the level was completed
     std::vector<Pref> prefs;       // the whole store as the scene loaded, in key order
     std::vector<Channel> channels;
-    std::vector<Click> clicks;        // in step order
+    std::vector<UiEvent> events;      // in the order they happened
     std::vector<uint32_t> checksums;  // after each whole simulated second
     std::vector<Pose> poses;          // after steps 0, kPoseEvery, 2 kPoseEvery, ...
 

@@ -83,14 +83,16 @@ void WriteInputs(ByteWriter& w, const FlightTape& t) {
     if (run > 0) w.Var(run << 1);
 }
 
-void WriteClicks(ByteWriter& w, const FlightTape& t) {
-    w.Var(t.clicks.size());
+void WriteEvents(ByteWriter& w, const FlightTape& t) {
+    w.Var(t.events.size());
     uint32_t last = 0;
-    for (const FlightTape::Click& c : t.clicks) {
-        w.Var(c.step - last);
-        w.Var(c.frame);
-        w.String(c.path);
-        last = c.step;
+    for (const FlightTape::UiEvent& e : t.events) {
+        w.Var(e.step - last);
+        w.Var(e.frame);
+        w.U8(static_cast<uint8_t>(e.kind));
+        w.String(e.path);
+        if (e.kind == FlightTape::UiEvent::Kind::Value) w.F32(e.value);
+        last = e.step;
     }
 }
 
@@ -121,7 +123,7 @@ std::string Body(const FlightTape& t) {
     WritePrefs(w, t);
     WriteChannels(w, t);
     WriteInputs(w, t);
-    WriteClicks(w, t);
+    WriteEvents(w, t);
     WriteChecksums(w, t);
     WritePoses(w, t);
     return w.Take();
@@ -202,18 +204,22 @@ bool ReadInputs(ByteReader& r, FlightTape& t, std::string& error) {
     return true;
 }
 
-bool ReadClicks(ByteReader& r, FlightTape& t, std::string& error) {
+bool ReadEvents(ByteReader& r, FlightTape& t, std::string& error) {
     const uint64_t n = r.Var();
-    if (r.failed() || n > r.remaining() / 3) return (error = "its click list is damaged", false);
-    t.clicks.resize(n);
+    if (r.failed() || n > r.remaining() / 4) return (error = "its list of clicks and moves is damaged", false);
+    t.events.resize(n);
     uint64_t step = 0;
-    for (FlightTape::Click& c : t.clicks) {
+    for (FlightTape::UiEvent& e : t.events) {
         step += r.Var();
         const uint64_t frame = r.Var();
-        c.path = r.String(kMaxPathBytes);
-        if (r.failed() || step >= t.stepCount || frame > UINT32_MAX) return (error = "a click in it is damaged", false);
-        c.frame = static_cast<uint32_t>(frame);
-        c.step = static_cast<uint32_t>(step);
+        const uint8_t kind = r.U8();
+        e.path = r.String(kMaxPathBytes);
+        if (kind == static_cast<uint8_t>(FlightTape::UiEvent::Kind::Value)) e.value = r.F32();
+        if (r.failed() || step >= t.stepCount || frame > UINT32_MAX || kind > 1)
+            return (error = "a click or move in it is damaged", false);
+        e.step = static_cast<uint32_t>(step);
+        e.frame = static_cast<uint32_t>(frame);
+        e.kind = static_cast<FlightTape::UiEvent::Kind>(kind);
     }
     return true;
 }
@@ -254,7 +260,7 @@ bool ReadPoses(ByteReader& r, FlightTape& t, std::string& error) {
 
 bool ReadBody(const std::string& body, FlightTape& t, std::string& error) {
     ByteReader r(body);
-    if (!ReadPrefs(r, t, error) || !ReadChannels(r, t, error) || !ReadInputs(r, t, error) || !ReadClicks(r, t, error) ||
+    if (!ReadPrefs(r, t, error) || !ReadChannels(r, t, error) || !ReadInputs(r, t, error) || !ReadEvents(r, t, error) ||
         !ReadChecksums(r, t, error) || !ReadPoses(r, t, error))
         return false;
     if (!r.atEnd()) return (error = std::to_string(r.remaining()) + " bytes follow the last part of its body", false);
@@ -404,7 +410,7 @@ TapeFile::Sizes TapeFile::Measure(const FlightTape& t) {
     };
     s.prefs = part(WritePrefs);
     s.inputs = part(WriteChannels) + part(WriteInputs);
-    s.clicks = part(WriteClicks);
+    s.events = part(WriteEvents);
     s.checksums = part(WriteChecksums);
     s.poses = part(WritePoses);
     return s;

@@ -10,8 +10,8 @@
 // The body holds, in order: the preferences, the input channels, the inputs
 // of each step as changes only (a run of unchanged steps is one varint; a
 // changed step is a mask of the changed channels and their zigzag deltas),
-// the clicks (step, frame, path), the checksums, and the poses as second differences (a steady
-// flight's are zeros).
+// the clicks and moves of widgets (step, frame, kind, path, value), the checksums, and the poses as second differences
+// (a steady flight's are zeros).
 //
 // Reading checks the length, the version and the CRC before anything else,
 // then every count and step against the header; a file that fails any check
@@ -41,7 +41,7 @@ public:
     // Sizes of the parts of an encoded tape, for the bytes a minute costs.
     struct Sizes {
         std::size_t file = 0;
-        std::size_t prefs = 0, inputs = 0, clicks = 0, checksums = 0, poses = 0;  // in the body, before deflating
+        std::size_t prefs = 0, inputs = 0, events = 0, checksums = 0, poses = 0;  // in the body, before deflating
     };
     static Sizes Measure(const FlightTape& tape);
 };

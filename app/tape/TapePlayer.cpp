@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "game/controls/VirtualInputManager.h"
 #include "game/play/GameHandler.h"
 
@@ -40,7 +42,7 @@ void TapePlayer::BeginFrame() {
         armed_ = false;
         if (!Start()) return;
     }
-    if (state_ == State::Playing) MakeClicks(true);
+    if (state_ == State::Playing) MakeEvents(true);
 }
 
 void TapePlayer::SceneUnloading(Scene& scene) {
@@ -56,7 +58,7 @@ void TapePlayer::BeginFixedStep(float) {
         state_ = State::Finished;
         return;
     }
-    if (!MakeClicks(false)) return;
+    if (!MakeEvents(false)) return;
     SetInputs();
     fed_ = true;
 }
@@ -79,21 +81,35 @@ bool TapePlayer::Start() {
     return true;
 }
 
-bool TapePlayer::MakeClicks(bool dueOnly) {
-    while (nextClick_ < tape_.clicks.size() && tape_.clicks[nextClick_].step == step_ &&
-           (!dueOnly || tape_.clicks[nextClick_].frame <= framesSinceStep_)) {
-        const FlightTape::Click& click = tape_.clicks[nextClick_++];
-        ObjectFinder::Result found = ObjectFinder::Find(click.path);
-        Button* button = found.object ? found.object->GetComponent<Button>() : nullptr;
-        if (!button || !button->Press()) {
-            Fail(State::Diverged, "the replay diverged at " + Where() + ": the tape clicks '" + click.path +
-                                      "', which " +
-                                      (found.object ? (button ? "does not take the click now" : "is no button")
-                                                    : "is not there (" + found.error + ")"));
-            return false;
-        }
-    }
+bool TapePlayer::MakeEvents(bool dueOnly) {
+    while (nextEvent_ < tape_.events.size() && tape_.events[nextEvent_].step == step_ &&
+           (!dueOnly || tape_.events[nextEvent_].frame <= framesSinceStep_))
+        if (!Make(tape_.events[nextEvent_++])) return false;
     return true;
+}
+
+bool TapePlayer::Make(const FlightTape::UiEvent& event) {
+    const bool click = event.kind == FlightTape::UiEvent::Kind::Click;
+    ObjectFinder::Result found = ObjectFinder::Find(event.path);
+    std::string why;
+    if (!found.object) {
+        why = "is not there (" + found.error + ")";
+    } else if (click) {
+        Button* button = found.object->GetComponent<Button>();
+        if (button && button->Press()) return true;
+        why = button ? "does not take the click now" : "is no button";
+    } else if (auto* bar = found.object->GetComponent<Scrollbar>()) {
+        bar->value(event.value);
+        return true;
+    } else if (auto* slider = found.object->GetComponent<Slider>()) {
+        slider->value(event.value);
+        return true;
+    } else {
+        why = "is no slider or scroll bar";
+    }
+    Fail(State::Diverged, "the replay diverged at " + Where() + ": the tape " + (click ? "clicks '" : "moves '") +
+                              event.path + "', which " + why);
+    return false;
 }
 
 void TapePlayer::SetInputs() {

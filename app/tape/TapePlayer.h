@@ -1,8 +1,9 @@
 #pragma once
 // Plays a tape back into the scene it was made in: as the scene loads, the
 // game's random numbers start from the tape's seed; each click is made on its
-// button at the start of the frame it took effect in on tape (or, should the
-// frames fall otherwise, before its step); before each fixed step the tape's
+// button, and each value given to its slider or scroll bar, at the start of
+// the frame it took effect in on tape (or, should the frames fall otherwise,
+// before its step); before each fixed step the tape's
 // axes and buttons are set; after each whole simulated second the flight's
 // checksum is compared with the tape's. The first difference ends the replay
 // as diverged, naming the second.
@@ -45,7 +46,8 @@ public:
 
 private:
     bool Start();
-    bool MakeClicks(bool dueOnly);
+    bool MakeEvents(bool dueOnly);
+    bool Make(const FlightTape::UiEvent& event);
     void SetInputs();
     void Fail(State state, std::string message);
     std::string Where() const;
@@ -58,7 +60,7 @@ private:
     const Scene* scene_ = nullptr;  // identity only
     uint32_t step_ = 0;
     uint32_t framesSinceStep_ = 0;
-    std::size_t nextClick_ = 0;
+    std::size_t nextEvent_ = 0;
     uint32_t matched_ = 0;
     uint32_t firstPoseOff_ = FlightTape::kNone;  // the first step after which the pose differed from the tape's
 };

@@ -33,7 +33,13 @@ void TapeRecorder::ClearListeners() {
 }
 
 // Heard between frames or while one runs, a click takes effect at the start of the next frame.
-void TapeRecorder::Clicked(const std::string& path) { pendingClicks_.push_back({path, framesSinceStep_ + 1}); }
+void TapeRecorder::Clicked(const std::string& path) {
+    pending_.push_back({0, framesSinceStep_ + 1, FlightTape::UiEvent::Kind::Click, path, 0});
+}
+
+void TapeRecorder::Moved(const std::string& path, float value) {
+    pending_.push_back({0, framesSinceStep_ + 1, FlightTape::UiEvent::Kind::Value, path, value});
+}
 
 void TapeRecorder::BeginFrame() { ++framesSinceStep_; }
 
@@ -50,7 +56,7 @@ void TapeRecorder::SceneLoading(int buildIndex) {
     loadedIndex_ = buildIndex;
     armed_ = true;
     // What was clicked in the scene before belongs to no flight.
-    pendingClicks_.clear();
+    pending_.clear();
     framesSinceStep_ = 0;
 }
 
@@ -73,8 +79,11 @@ void TapeRecorder::BeginFixedStep(float) {
         End();
         return;
     }
-    for (Pending& p : pendingClicks_) tape_.clicks.push_back({tape_.stepCount, p.frame, std::move(p.path)});
-    pendingClicks_.clear();
+    for (FlightTape::UiEvent& e : pending_) {
+        e.step = tape_.stepCount;
+        tape_.events.push_back(std::move(e));
+    }
+    pending_.clear();
     TapeInputs();
 }
 
@@ -155,6 +164,6 @@ void TapeRecorder::End() {
     }
     std::erase_if(tape_.channels,
                   [&](const FlightTape::Channel& c) { return c.firstStep >= tape_.stepCount && c.values.empty(); });
-    std::erase_if(tape_.clicks, [&](const FlightTape::Click& c) { return c.step >= tape_.stepCount; });
+    std::erase_if(tape_.events, [&](const FlightTape::UiEvent& e) { return e.step >= tape_.stepCount; });
     for (const Listener& l : std::vector<Listener>(ended_)) l(tape_);
 }

@@ -5,9 +5,9 @@
 //
 // Before each fixed step it reads every virtual axis and button, rounds each
 // axis to a whole FlightTape::kAxisQuantum and writes it back, so the step
-// reads exactly what is taped; clicks heard since the last step are taped
-// before it, with the frame they took effect in. After each step it tapes the aeroplane's pose, and after each
-// whole simulated second a checksum of the flight's state.
+// reads exactly what is taped; clicks and widget moves heard since the last
+// step are taped before it, with the frame they took effect in. After each step it tapes the aeroplane's pose, and
+// after each whole simulated second a checksum of the flight's state.
 //
 // Every scene load starts the game's random numbers afresh from a seed drawn
 // from the run's seed and the number of the load, so a flight's randomness
@@ -34,8 +34,10 @@ public:
     void OnEnd(Listener listener) { ended_.push_back(std::move(listener)); }
     void ClearListeners();
 
-    // A button took a click (its object path): taped before the next step.
+    // A button took a click, or a pointer gave a slider or scroll bar a
+    // value (the widget's object path): taped before the next step.
     void Clicked(const std::string& path);
+    void Moved(const std::string& path, float value);
     // Ends the tape being made, if any, and tells the listeners.
     void Stop();
 
@@ -67,11 +69,7 @@ private:
     bool fullReported_ = false;
     bool channelsFullReported_ = false;
     FlightTape tape_;
-    struct Pending {
-        std::string path;
-        uint32_t frame;
-    };
-    std::vector<Pending> pendingClicks_;
-    uint32_t framesSinceStep_ = 0;  // frames begun since the last fixed step (or the scene load)
+    std::vector<FlightTape::UiEvent> pending_;  // heard since the last step; their step not yet known
+    uint32_t framesSinceStep_ = 0;              // frames begun since the last fixed step (or the scene load)
     std::vector<Listener> began_, ended_;
 };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/tape/TapeFile.h"
 #include "tests/support/ProgramRun.h"
@@ -19,26 +20,41 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The levels the gameplay scene lays out, counted from the scene file.
-int LevelCount() {
+// The levels the gameplay scene lays out, from the scene file: for each,
+// whether its touchdown lies on the lake (a level for the seaplane).
+std::vector<bool> ReadLevelsOnWater() {
     std::ifstream in(fs::path(PROPWASH_CONTENT_DIR) / "scenes/gameplay.json");
     const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
-    std::function<int(const nlohmann::json&)> count = [&](const nlohmann::json& o) -> int {
-        if (o.value("name", "") == "Levels") {
-            int n = 0;
-            for (const auto& c : o.value("children", nlohmann::json::array()))
-                n += c.value("name", "").rfind("Level", 0) == 0;
-            return n;
-        }
+    std::function<bool(const nlohmann::json&, const std::string&)> has = [&](const nlohmann::json& o,
+                                                                             const std::string& name) {
+        if (o.value("name", "") == name) return true;
         for (const auto& c : o.value("children", nlohmann::json::array()))
-            if (int n = count(c)) return n;
-        return 0;
+            if (has(c, name)) return true;
+        return false;
     };
-    if (scene.is_discarded()) return 0;
+    std::function<const nlohmann::json*(const nlohmann::json&)> levels = [&](const nlohmann::json& o) {
+        if (o.value("name", "") == "Levels") return &o;
+        for (const auto& c : o.value("children", nlohmann::json::array()))
+            if (const nlohmann::json* found = levels(c)) return found;
+        return static_cast<const nlohmann::json*>(nullptr);
+    };
+    std::vector<bool> onWater;
+    if (scene.is_discarded()) return onWater;
     for (const auto& root : scene["objects"])
-        if (int n = count(root)) return n;
-    return 0;
+        if (const nlohmann::json* parent = levels(root)) {
+            for (const auto& level : parent->value("children", nlohmann::json::array()))
+                if (level.value("name", "").rfind("Level", 0) == 0) onWater.push_back(has(level, "WaterTouchdown"));
+            break;
+        }
+    return onWater;
 }
+
+const std::vector<bool>& LevelsOnWater() {
+    static const std::vector<bool> levels = ReadLevelsOnWater();
+    return levels;
+}
+
+int LevelCount() { return static_cast<int>(LevelsOnWater().size()); }
 
 fs::path Scratch(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("propwash-tape-" + name);
@@ -47,11 +63,13 @@ fs::path Scratch(const std::string& name) {
     return dir;
 }
 
-// Flies `level` with the autopilot to its completion and a second on, taping it to `tape`.
+// Flies `level` with the autopilot to its completion and a second on, taping
+// it to `tape`; the lake is landed on with the seaplane, aeroplane 1.
 ProgramRun RecordLevel(const fs::path& dir, int level, const fs::path& tape, int seed = 7) {
     std::ofstream script(dir / "fly.txt");
     script << "set-pref int CurrentLevel " << level << "\n"
            << "set-pref int Unlocked_Levels " << level + 1 << "\n"
+           << "set-pref int CurrentPlane " << (LevelsOnWater()[static_cast<std::size_t>(level)] ? 1 : 0) << "\n"
            << "load-scene 1\n"
            << "wait 4.5\n"
            << "click ObjDialoguebg/Panel/OK\n"
@@ -72,7 +90,7 @@ std::string Bytes(const fs::path& p) {
 class LevelTape : public ::testing::TestWithParam<int> {};
 }  // namespace
 
-TEST(FlightTapes, TheGameplaySceneHasLevelsToTape) { EXPECT_GE(LevelCount(), 6); }
+TEST(FlightTapes, TheGameplaySceneHasLevelsToTape) { EXPECT_GE(LevelCount(), 9); }
 
 TEST_P(LevelTape, AFlightOfTheLevelReplaysToTheSameChecksums) {
     const int level = GetParam();
@@ -140,7 +158,7 @@ TEST(FlightTapes, AChangedTapeDivergesAtTheSecondOfTheChange) {
          nudged / perSecond + 1},
         {"the objective's OK never pressed",
          [](FlightTape& t) {
-             return std::erase_if(t.clicks, [](const FlightTape::Click& c) { return c.path.ends_with("/OK"); }) > 0;
+             return std::erase_if(t.events, [](const FlightTape::UiEvent& e) { return e.path.ends_with("/OK"); }) > 0;
          },
          flown.releaseStep / perSecond + 1},
     };

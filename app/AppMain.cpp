@@ -20,6 +20,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/progress/WallClock.h"
+#include "game/services/AdFill.h"
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0;
@@ -53,6 +55,8 @@ int AppMain::Run(const AppOptions& options, const std::string& builtInContentDir
     config.scene = options.demo ? -1 : options.scene;  // the demo picks the gameplay scene itself
     config.seed = options.seed;
     config.eventsFile = options.events;
+    config.ads = AdFillFromName(options.ads).value_or(AdFill::Fill);
+    if (options.now) WallClock::Fix(*options.now);
     config.out = &out;
 
     GameApp app(config);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/scenario/ScenarioScript.h"
+#include "game/progress/WallClock.h"
 
 namespace {
 // From 0 to `max`, converted as the option converts it. CLI::Range would let
@@ -41,6 +42,17 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
             ->check(CLI::ExistingFile);
     cli.add_option("--events", o.events, "Write scene loads, clicks, sounds and preference writes as JSON lines");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG (needs a window or xvfb-run)");
+    cli.add_option("--ads", o.ads,
+                   "Rewarded videos of the ad simulator: fill (always ready), none (never), slow (ready a few "
+                   "seconds after each request)")
+        ->check(CLI::IsMember({"fill", "none", "slow"}));
+    std::string now;
+    cli.add_option("--now", now,
+                   "Fix the wall clock (daily bonus, analytics times) at this ISO-8601 moment, such as "
+                   "2024-05-02T10:00 (local) or 2024-05-02T08:00Z; game time is not affected")
+        ->check([](const std::string& text) {
+            return WallClock::ParseIso8601(text) ? std::string() : "not an ISO-8601 date-time: " + text;
+        });
     cli.add_flag("--autopilot", o.autopilot, "Fly with the autopilot");
     auto* demo =
         cli.add_flag("--demo", o.demo, "Headless demo flight of about 30 simulated seconds that prints what happens");
@@ -61,6 +73,7 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
         return code == 0 ? 0 : 2;
     }
     o.sceneGiven = scene->count() > 0;
+    if (!now.empty()) o.now = WallClock::ParseIso8601(now);
     if (o.demo) o.headless = true;
     return std::nullopt;
 }

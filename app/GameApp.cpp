@@ -12,6 +12,7 @@
 #include "app/tape/TapeRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/UrlOpener.h"
 #include "engine/core/Random.h"
@@ -29,6 +30,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "game/services/LocalServices.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +47,10 @@ GameApp::~GameApp() {
     if (engaged_) autopilot_->Disengage();
     autopilot_.reset();
     runtime_.reset();
+    if (started_) {
+        LocalServices::Uninstall();
+        Application::SetQuitHandler({});
+    }
     sdlInput_.reset();
     const bool hadWindow = window_ != nullptr;
     window_.reset();
@@ -72,6 +78,7 @@ bool GameApp::Start(std::string& error) {
     Random::InitState(seed_);
     if (config_.tapeFlights) AddTapeRecorder();
 
+    InstallServices();
     return InstallScenes(error);
 }
 
@@ -89,6 +96,8 @@ bool GameApp::OpenWindow(std::string& error) {
     sdlInput_->OpenControllers();
     UpdateScreenSize();
     Screen::fullScreen(window_->fullscreen());
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) Screen::dpi(dpi);
     return true;
 }
 
@@ -142,6 +151,11 @@ void GameApp::AddTapeRecorder() {
     bestFlights_ = std::make_unique<BestFlights>(fs::path(*config_.dataDir) / "best-flights");
     recorder_->OnBegin([this](const FlightTape& tape) { bestFlights_->ShowGhost(tape); });
     recorder_->OnEnd([this](const FlightTape& tape) { bestFlights_->Offer(tape); });
+}
+
+void GameApp::InstallServices() {
+    LocalServices::Install(config_.ads, config_.dataDir);
+    Application::SetQuitHandler([this] { RequestQuit(); });
 }
 
 void GameApp::OpenAudioDevice() {

@@ -16,6 +16,7 @@
 #include "app/scenario/EventLog.h"
 #include "app/PausableClock.h"
 #include "engine/render/WindowOptions.h"
+#include "game/services/AdFill.h"
 
 class BestFlights;
 class Runtime;
@@ -38,6 +39,7 @@ public:
         WindowOptions windowOptions;
         bool tapeFlights = true;      // every flight is taped (best flights, --record); false for a replay
         std::string eventsFile;       // empty: no JSON lines file
+        AdFill ads = AdFill::Fill;    // how the ad simulator fills rewarded videos
         std::ostream* out = nullptr;  // messages for people; null: standard output
     };
 
@@ -92,6 +94,7 @@ private:
     void OpenAudioDevice();
     void OpenPrefs();
     void AddTapeRecorder();
+    void InstallServices();
     bool InstallScenes(std::string& error);
     void PumpEvents();
     void UpdateScreenSize();

@@ -24,6 +24,8 @@ struct ScenarioCommand {
         Screenshot,  // screenshot FILE
         Autopilot,   // autopilot on|off
         Crash,       // crash
+        AdvanceClock,  // advance-clock HOURS
+        Print,         // print PATH Type.field
     };
     Verb verb = Verb::Wait;
     int line = 0;                 // 1-based line in the script file
@@ -34,6 +36,7 @@ struct ScenarioCommand {
     int32_t intValue = 0;         // SetPref int
     float floatValue = 0;         // SetPref float
     double seconds = 0;           // Wait; Until's timeout (simulated seconds)
+    double hours = 0;             // AdvanceClock: the wall clock moves on by this, game time does not
     int count = 0;                // Frames; LoadScene's build index
     Vector3 vector{0, 0, 0};      // Tilt (x, y, z); Drag (dx, dy) in pixels
     bool on = false;              // Autopilot

@@ -23,6 +23,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/progress/WallClock.h"
 
 namespace {
 // The runner's finger: a touch, so it never fights the window's mouse (finger 0).
@@ -137,6 +138,17 @@ Outcome ScenarioRunner::Perform(const ScenarioCommand& cmd) {
         case V::Crash: {
             std::string error;
             if (!app_.CrashAutopilot(error)) return Fail(error);
+            return {};
+        }
+        case V::AdvanceClock:
+            WallClock::AdvanceHours(cmd.hours);
+            return {};
+        case V::Print: {
+            std::string found;
+            // Anything but "Type.field of 'PATH' is VALUE" says why there is no value.
+            if (Evaluate(cmd.condition, found) == Check::Error || found.rfind(cmd.condition.key + " of '", 0) != 0)
+                return Fail(found);
+            app_.out() << "script: " << found << "\n";
             return {};
         }
     }

@@ -288,9 +288,25 @@ bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std
         cmd.verb = V::Crash;
         return argCount(0, "crash");
     }
+    if (verb == "advance-clock") {
+        cmd.verb = V::AdvanceClock;
+        if (!argCount(1, "advance-clock HOURS")) return false;
+        if (!Number(args[0], cmd.hours) || std::abs(cmd.hours) > kMaxClockHours)
+            return error = "advance-clock needs hours from -87672 to 87672, got '" + args[0] + "'", false;
+        return true;
+    }
+    if (verb == "print") {
+        cmd.verb = V::Print;
+        ScenarioCondition& c = cmd.condition;
+        c.kind = ScenarioCondition::Kind::Field;
+        if (!SplitLast(rest, c.path, c.key) || c.key.find('.') == std::string::npos || c.key.front() == '.' ||
+            c.key.back() == '.')
+            return error = "expected: print PATH Type.field", false;
+        return true;
+    }
     error = "unknown command '" + verb +
             "' (wait, frames, click, drag, release, tilt, key, until, expect, set-pref, delete-pref, load-scene, "
-            "screenshot, autopilot, crash)";
+            "screenshot, autopilot, crash, advance-clock, print)";
     return false;
 }
 

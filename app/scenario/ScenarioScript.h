@@ -23,6 +23,11 @@
 //   autopilot on|off
 //   crash                      the autopilot takes over and flies the aeroplane into the
 //                              nearest hillside (or the ground ahead) to wreck it
+//   advance-clock HOURS        moves the wall clock (daily bonus, analytics times) on by
+//                              HOURS (back when negative), fixing it first if it runs free;
+//                              no frame runs and game time stays where it is
+//   print PATH Type.field      writes the field's value to the output, for the program
+//                              that runs the script to compare across commands
 //
 // Conditions:
 //   active PATH | inactive PATH          active in the hierarchy or not
@@ -66,4 +71,6 @@ public:
     static constexpr int kMaxFrames = 86400 * 60;  // a simulated day of frames
     // A script is a short text file; a longer file, a device or a pipe is not one.
     static constexpr std::uintmax_t kMaxBytes = 4u << 20;  // 4 MiB
+    // The furthest one advance-clock moves the wall clock, either way: ten years.
+    static constexpr double kMaxClockHours = 24.0 * 3653;
 };

@@ -11,6 +11,7 @@ from layout import obj, comp, inst, override, mesh, audio
 import aircraft
 import levels
 import scenes
+import services
 import world
 from ui import *  # noqa: F401,F403
 
@@ -147,7 +148,8 @@ def main_menu_screen():
         button("Garage", [mm("OpenGarage")], TOP_LEFT, (0, -180), (520, 120), BLUE, 52),
         button("MORE GAMES", [mm("MoreGames")], TOP_LEFT, (0, -330), (520, 110), GREY, 44, name="MoreGames"),
     ])
-    return obj("MainMenuBg", components=[full(), activator()], children=[title, buttons])
+    return obj("MainMenuBg", components=[full(), activator()],
+               children=[title, buttons, services.free_coins_button(), services.privacy_button()])
 
 
 # ------------------------------------------------------------------ level selection
@@ -175,7 +177,8 @@ def level_bar_container(name, bars):
     return panel(name, CENTER, (500, -40), (640, 600), PANEL, active=False,
                  extra=[activator(), placed_slide(740, 500, -40)],
                  children=bars + [
-                     shiny_button("Accept", "ACCEPT", [mm("AcceptLevel")], BOTTOM, (0, 36), (380, 120), GREEN, 52),
+                     shiny_button("Accept", "ACCEPT", [mm("AcceptLevel")], BOTTOM, (-140, 36), (300, 120), GREEN, 52),
+                     services.bonus_video_button(),
                  ])
 
 
@@ -372,6 +375,8 @@ def menu_canvas():
                         also=[mm("HeaderValues")]),
         coins_animation(),
         obj("bigBannerObject", active=False, components=[full()]),
+        services.daily_bonus_panel(),
+        services.consent_dialog(),
         loading_screen(),
     ])
 
@@ -471,6 +476,8 @@ def main_menu():
         obj("TimeManagement", components=[comp("TimeManagement")]),
         menu_controller(),
         obj("CoinsManager", components=[comp("CoinsManager", coinsText=[HEADER + "/Wallet/CoinsCollected"])]),
+        services.menu_ads(),
+        services.daily_bonus_controller(),
         world.sky(),
         world.sun(),
         inst("prefabs/World.json", name="World"),

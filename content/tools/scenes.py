@@ -5,6 +5,7 @@ from layout import obj, comp, inst, override, mesh, audio, rnd
 import aircraft
 import levels
 import pickups
+import services
 import sprites
 import world
 from ui import *  # noqa: F401,F403
@@ -131,7 +132,7 @@ def speed_toggle():
 
 
 def timer_panel():
-    return panel("TimerBG", TOP, (0, -140), (280, 96), PANEL, active=False, raycast=False, children=[
+    return panel("TimerBG", TOP, (0, -240), (280, 96), PANEL, active=False, raycast=False, children=[
         obj("Clock", components=[rect(LEFT, (22, 0), (56, 56)), image(GOLD, "circle", False)]),
         obj("TimerText", components=[
             rect(LEFT, (92, 0), (170, 86)), label("01:30", 52, align="MiddleLeft"),
@@ -141,7 +142,8 @@ def timer_panel():
 
 
 def mobile_controls():
-    top_bar = panel("TopBar", TOP, (0, -30), (960, 92), PANEL, raycast=False, extra=[audio("dialog_box")], children=[
+    # Below the banner strip at the top of the screen.
+    top_bar = panel("TopBar", TOP, (0, -130), (960, 92), PANEL, raycast=False, extra=[audio("dialog_box")], children=[
         text("TopBarText", "", STRETCH, (0, 0), (-40, 0), 40, best_fit=True),
     ])
     return obj("MobileControls", components=[full()], children=[
@@ -163,7 +165,7 @@ def objective_dialog():
     return dialog("ObjDialoguebg", "Mission", [
         text("ObjectiveText", "", CENTER, (0, 30), (880, 300), 42, best_fit=True),
         button("OK", [gh("Ok_Dialogue_Pressed"), close("Canvas/ObjDialoguebg")], BOTTOM, (0, 40), (320, 120), GREEN, 52),
-    ], size=(1000, 600), extra=[comp("ObjectActivator")])
+    ], size=(1000, 600), extra=[comp("ObjectActivator"), services.level_start_log()])
 
 
 def pause_dialog():
@@ -174,7 +176,7 @@ def pause_dialog():
         text("ControlsLabel", "Controls", CENTER, (0, -150), (600, 50), 32, [0.8, 0.85, 0.95, 1]),
         button("Joystick", [gh("JoystickController")], CENTER, (-170, -225), (300, 86), GREY, 36),
         button("Tilt", [gh("TiltController")], CENTER, (170, -225), (300, 86), GREY, 36),
-    ], size=(820, 720))
+    ], size=(820, 720), extra=[services.paused_log()])
 
 
 FAILED = "Canvas/LevelFailedbg"
@@ -201,7 +203,8 @@ def offer_timer(kind, path, deed, **extra):
 
 
 def failed_panel():
-    failure = panel("FailedDialog", CENTER, (0, 0), (900, 520), PANEL, active=False, children=[
+    failure = panel("FailedDialog", CENTER, (0, 0), (900, 520), PANEL, active=False, extra=[services.fail_log()],
+                    children=[
         text("Title", "Mission failed", TOP, (0, -40), (840, 100), 64, "#ff8a7a"),
         text("Message", "Crashed! Try the level again.", CENTER, (0, 40), (820, 90), 40),
         button("Restart", [gh("Restart")], BOTTOM, (-170, 50), (300, 110), ORANGE),
@@ -209,15 +212,13 @@ def failed_panel():
     ])
     # Child 0, the hint, goes when the countdown ends; the Revive button then
     # rises 300 into the clock's place and the decline shows where it was.
-    # Until the rewarded videos are in, Revive is bound to the controller's
-    # operation that does nothing.
     offer = FAILED + "/ReviveOffer"
     revive = panel("ReviveOffer", CENTER, (0, 0), (900, 640), PANEL, active=False,
                    extra=[offer_timer("ReviveTimer", offer, "Revive")], children=[
         text("Hint", "Watch a short video to fly on from here", TOP, (0, -150), (840, 60), 36, [0.85, 0.92, 1, 1]),
         text("Title", "Crashed!", TOP, (0, -40), (840, 100), 64, "#ff8a7a"),
         countdown_clock((0, 10)),
-        button("Revive", [gh("ShowAdsOnComplete")], CENTER, (0, -200), (400, 120), GREEN, 54),
+        button("Revive", [services.revive_video()], CENTER, (0, -200), (400, 120), GREEN, 54),
         button("No thanks", [binding(offer, "ReviveTimer", "NoThanks")], CENTER, (0, -220), (300, 90), GREY, 38,
                name="NoThanks", active=False),
     ])
@@ -234,8 +235,7 @@ PROMOTIONS = [
 def double_reward():
     """The double-reward offer beside the completion's figures: one promotion
     card of three, a countdown, and the Claim button that rises 400 into the
-    hint's place when it ends. Until the rewarded videos are in, Claim is
-    bound to the controller's operation that does nothing."""
+    hint's place when it ends. A watched video pays the level's reward again."""
     offer = COMPLETE + "/DoubleReward"
     cards = []
     for i, (title, line, colour) in enumerate(PROMOTIONS):
@@ -250,7 +250,7 @@ def double_reward():
                   children=[
         text("Hint", "Double your coins with a short video!", TOP, (0, -20), (640, 60), 36, GOLD, best_fit=True),
         countdown_clock((0, 60), 170),
-        button("Claim", [gh("ShowAdsOnComplete")], CENTER, (0, -195), (300, 86), GREEN, 46),
+        button("Claim", [services.double_reward_video()], CENTER, (0, -195), (300, 86), GREEN, 46),
         button("No thanks", [binding(offer, "DoubleRewardTimer", "NoThanks")], CENTER, (0, -195), (260, 76), GREY, 34,
                name="NoThanks", active=False),
     ] + cards)
@@ -271,7 +271,7 @@ def complete_dialog():
         button("Restart", [gh("Restart")], BOTTOM, (-640, 45), (230, 100), ORANGE, 38),
         button("Home", [gh("Home")], BOTTOM, (-120, 45), (230, 100), BLUE, 38),
         double_reward(),
-    ], size=(1560, 700), title_color=GOLD)
+    ], size=(1560, 700), title_color=GOLD, extra=[services.complete_log()])
 
 
 def landing_guide():
@@ -361,6 +361,7 @@ def gameplay_canvas():
         pause_dialog(),
         failed_panel(),
         complete_dialog(),
+        services.native_ad_area(),
         loading_screen(),
     ])
 
@@ -431,7 +432,8 @@ def game_handler():
              joystickController=[MC + "/Stick"],
              tiltController=[MC + "/TiltControls"],
              controllerWindow="Canvas/controllerWindow",
-             controllerHelpWindow="Canvas/controllerHelpWindow"),
+             controllerHelpWindow="Canvas/controllerHelpWindow",
+             nativeAdObject=services.NATIVE_AREA),
         # Played by the level controller as the completion cuts to the celebration shot.
         audio("whoosh", volume=0.7),
     ])
@@ -452,4 +454,5 @@ def gameplay():
         camera_rig(),
         gameplay_canvas(),
         game_handler(),
+        services.gameplay_ads(),
     ]}

@@ -228,11 +228,15 @@ bool EventSystem::Click(GameObject* object) {
     const Vector2 centre = rt->ScreenPoint({0.5f, 0.5f});
     const int32_t id = nextClickPointer_++;
     const Ref<GameObject> target = object;
+    // Judged before the click: a handler may well disable its own button.
+    const Ref<GameObject> under = FindHandlerObject<IPointerClickHandler>(Raycast(centre));
+    const Selectable* underWidget = under ? under->GetComponent<Selectable>() : nullptr;
+    const bool underInteractable = !underWidget || underWidget->IsInteractable();
     Press(centre, id);
     GameObject* clicked = nullptr;
     if (auto it = pointers_.find(id); it != pointers_.end()) clicked = FinishPress(it->second, true);
     const Selectable* selectable = clicked ? clicked->GetComponent<Selectable>() : nullptr;
-    const bool ignored = selectable && !selectable->IsInteractable();
+    const bool ignored = clicked == under.get() ? !underInteractable : selectable && !selectable->IsInteractable();
     if (clicked && !ignored && target && (clicked == target.get() || IsUnder(target.get(), clicked))) return true;
     GameObject* top = Raycast(centre);
     std::string what = ignored   ? "'" + clicked->Path() + "' is not interactable"

@@ -109,6 +109,13 @@ public:
     LevelHandler* CurrentLevel() const;
     GameObject* CurrentPlane() const;
 
+    // A watched double-reward video: the reward this completion paid is paid
+    // again and saved at once, and the dialog's coins count up to twice it.
+    // Once per completion; false (nothing paid) before the reward, after the
+    // first time, or when the completion paid nothing (a timed-balloon level).
+    bool PayDoubleReward();
+    static constexpr float kDoubleRewardCountSeconds = 1.0f;  // real time
+
     // The completion sequence has begun in this attempt: from then on nothing fails the level.
     bool CompletionStarted() const { return completionStarted_; }
     // The final failure has been shown: from then on nothing completes the level.
@@ -124,6 +131,7 @@ private:
     Routine DelayedSoundFX(FX fX, float delay);
 
     bool rewardPaid_ = false;  // this attempt's reward and unlocks are saved; a second completion pays nothing
+    bool doubleRewardPaid_ = false;
     bool completionStarted_ = false;
     bool failed_ = false;                 // FailTheLevel has run
     Ref<GameObject> killEntryAeroplane_;  // whose kill-volume entry was counted last, and in which step

@@ -3,6 +3,7 @@
 // out of it. A level that has failed for good does not complete. Every wait counts real time and every counter tween runs on
 // unscaled time, since the sequence slows the game down itself.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -63,11 +64,11 @@ void UnlockNextLevel(int32_t levelNo) {
     if (levelNo == 4) PlayerPrefs::SetInt(PrefKeys::ChapterUnlockEffect, 1);
 }
 
-// From 0 to `end` in real time, each value written in decimal into the text.
-void CountUp(const Ref<Text>& text, int32_t end, float duration, float delay) {
+// From `start` (0 unless given) to `end` in real time, each value written in decimal into the text.
+void CountUp(const Ref<Text>& text, int32_t end, float duration, float delay, int32_t start = 0) {
     Text* target = text.get();
     if (!target) return;
-    Tweens::To([] { return int32_t{0}; },
+    Tweens::To([start] { return start; },
                [text](int32_t value) {
                    if (Text* t = text.get()) t->text = std::to_string(value);
                },
@@ -151,6 +152,18 @@ Routine GameHandler::Delay_LevCompHandler() {
 }
 
 void GameHandler::LevelCompleteHandler() { StartCoroutine(Delay_LevCompHandler()); }
+
+bool GameHandler::PayDoubleReward() {
+    // A timed-balloon level paid its balloons on the way and no reward here:
+    // there is nothing to double, and the dialog keeps the balloon money it shows.
+    if (!rewardPaid_ || doubleRewardPaid_ || CoinsCounter <= 0) return false;
+    doubleRewardPaid_ = true;
+    SavedCounter::Add(MyGameConstants::Coins, CoinsCounter);
+    const int64_t doubled = std::clamp<int64_t>(int64_t{2} * CoinsCounter, std::numeric_limits<int32_t>::min(),
+                                                std::numeric_limits<int32_t>::max());
+    CountUp(Coins, static_cast<int32_t>(doubled), kDoubleRewardCountSeconds, 0, CoinsCounter);
+    return true;
+}
 
 void GameHandler::AddCoinsAnimation(int32_t coinsAmount) { StartCoroutine(CoinsAnimator(coinsAmount)); }
 

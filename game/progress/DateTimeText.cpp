@@ -1,8 +1,9 @@
 #include "game/progress/DateTimeText.h"
 
 #include <charconv>
-#include <chrono>
 #include <ctime>
+
+#include "game/progress/WallClock.h"
 
 namespace Velkor {
 
@@ -10,12 +11,6 @@ namespace {
 constexpr uint64_t kLocalMarker = uint64_t{1} << 63;
 constexpr uint64_t kTickMask = (uint64_t{1} << 62) - 1;
 constexpr int64_t kTickWrap = int64_t{1} << 62;
-
-int64_t NowUtcTicks() {
-    using namespace std::chrono;
-    auto since = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-    return DateTimeText::UnixEpochTicks + since / 100;
-}
 }  // namespace
 
 int64_t DateTimeText::UtcOffsetAt(int64_t utcTicks) {
@@ -30,12 +25,12 @@ int64_t DateTimeText::UtcOffsetAt(int64_t utcTicks) {
 }
 
 int64_t DateTimeText::NowLocal() {
-    int64_t utc = NowUtcTicks();
+    int64_t utc = WallClock::NowUtcTicks();
     return utc + UtcOffsetAt(utc);
 }
 
 std::string DateTimeText::Format(int64_t localTicks) {
-    int64_t utc = localTicks - UtcOffsetAt(NowUtcTicks());
+    int64_t utc = localTicks - UtcOffsetAt(WallClock::NowUtcTicks());
     if (utc < 0) utc += kTickWrap;
     uint64_t bits = (static_cast<uint64_t>(utc) & kTickMask) | kLocalMarker;
     return std::to_string(static_cast<int64_t>(bits));

@@ -23,7 +23,7 @@ public:
     // Ticks from 0001-01-01 to 1970-01-01.
     static constexpr int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
-    // The current local time, in local ticks.
+    // The current local time, in local ticks, by the wall clock (see WallClock).
     static int64_t NowLocal();
     // Text of a local moment, converted to UTC with the current offset from UTC.
     static std::string Format(int64_t localTicks);

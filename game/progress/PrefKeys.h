@@ -24,7 +24,11 @@ inline constexpr std::string_view ChapterUnlockEffect = "CHAPTER_UNLOCK_EFFECT";
 inline constexpr std::string_view ComingFromGameplay = "COMING_FROM_GAMEPLAY";  // 0 menu, 1 levels, 2 garage
 inline constexpr std::string_view WinRewardMultiplier = "WIN_REWARD_MULTIPLIER";  // float, 0 or 0.2
 inline constexpr std::string_view ControllerType = "ControllerType";  // 0 unchosen, 1 joystick, 2 tilt
-inline constexpr std::string_view ConsentAccepted = "ConsentAccepted";
+inline constexpr std::string_view ConsentAccepted = "ConsentAccepted";  // 1 once the consent question is answered
+// The answer itself: 1 given, 0 refused. Absent after an answer means given,
+// which is how stores written before the answer was kept were initialised.
+inline constexpr std::string_view ConsentGiven = "CONSENT_GIVEN";
+inline constexpr std::string_view AnalyticsInstallId = "ANALYTICS_INSTALL_ID";  // string; sent only with consent
 inline constexpr std::string_view DailyBonusDontShowAgain = "DAILY_BONUS_DONT_SHOW_AGAIN";
 inline constexpr std::string_view DailyBonusNumber = "DAILY_BONUS_NUMBER_";
 inline constexpr std::string_view DailyBonusLastTime = "DAILY_BONUS_LAST_TIME_";

@@ -1,8 +1,12 @@
 #pragma once
-// The timekeeper of the whole run. The first one, created with the first
-// menu scene at app launch, writes "COMING_FROM_GAMEPLAY" = 0 (so a fresh
-// launch opens the main menu), registers itself and survives every scene
-// load; copies made by later menu loads remove themselves.
+// The timekeeper: one for the whole run, created with the main menu at app
+// launch. It writes "COMING_FROM_GAMEPLAY" = 0, so a fresh launch opens the
+// main menu, survives every later scene load, and measures how long ago the
+// last daily bonus was collected. A timekeeper of a later menu load measures
+// too (it may raise the due flag) and is then destroyed; the daily bonus
+// reads the launch timekeeper's span.
+
+#include <cstdint>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -11,9 +15,16 @@ namespace Velkor {
 
 class TimeManagement : public Behaviour {
 public:
-    static inline Ref<TimeManagement> instance;  // the one timekeeper of the run
+    int64_t currentDate = 0;          // local ticks (DateTimeText), when the check ran
+    int64_t bonusTimeDifference = 0;  // ticks from the last collection to currentDate; negative if the clock went back
+
+    static inline Ref<TimeManagement> instance;
 
     void Awake() override;
+    void GetTheTimeDifference();
+
+    // The span's whole days: truncated toward zero, so 1 means 24 h to under 48 h.
+    static int64_t WholeDays(int64_t spanTicks);
 };
 
 }  // namespace Velkor

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/AdSimulatorOverlay.h"
+#include "game/services/AdsUtility.h"
+#include "game/services/CustomAnalytics.h"
 #include "tests/support/AppTestFixture.h"
 
 namespace {
@@ -39,6 +43,24 @@ TEST_F(GameAppTest, SetsUpEverySystemHeadless) {
     EXPECT_EQ(rt.sceneCountInBuildSettings(), 2);
     EXPECT_EQ(rt.activeScene().buildIndex, 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite3")) << "the store opens in --data-dir";
+}
+
+TEST_F(GameAppTest, StartsTheLocalAdAndAnalyticsServices) {
+    ads = AdFill::None;
+    Start();
+    ASSERT_TRUE(AdsUtility::adServiceExists());
+    GameObject* overlay = GameObject::Find("AdSimulator");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->scene(), &app->runtime().persistentScene());
+    AdsUtility::showRewardedVideo();
+    app->Step();
+    EXPECT_EQ(overlay->GetComponent<AdSimulatorOverlay>()->toastText, AdsUtility::NoVideoMessage) << "--ads none";
+
+    CustomAnalytics::logDesignEvent("UserStarted_1");
+    std::ifstream lines(dir / "data" / "analytics.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_NE(line.find("\"name\":\"UserStarted_1\""), std::string::npos) << line;
 }
 
 TEST_F(GameAppTest, StartsInTheSceneAskedFor) {

@@ -67,7 +67,7 @@ TEST_F(PropwashBinaryTest, HelpListsTheOptions) {
     ProcessResult r = Propwash("--help");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     for (const char* option : {"--headless", "--data-dir", "--content", "--scene", "--frames", "--seconds", "--seed",
-                               "--script", "--events", "--screenshot", "--autopilot", "--demo"})
+                               "--script", "--events", "--screenshot", "--autopilot", "--demo", "--ads", "--now"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -117,6 +117,8 @@ TEST_F(PropwashBinaryTest, RejectsWhatCannotRun) {
         {"--headless --content " + Quote((dir / "nowhere").string()), 1, "nowhere does not exist"},
         {"--headless --script " + Quote((dir / "typo.txt").string()), 2, "typo.txt:2: unknown command 'clik'"},
         {"--headless --script " + Quote((dir / "none.txt").string()), 2, "none.txt"},
+        {"--headless --ads always", 2, "--ads"},
+        {"--headless --now 2024-13-01T10:00", 2, "not an ISO-8601 date-time"},
         {"--headless --script /dev/zero", 2, "/dev/zero: not a regular file"},
         {"--headless --frames 99999999999", 2, "--frames: a count from 0 to 5184000"},
         {"--headless --seconds 1e17", 2, "--seconds: a number from 0 to 86400"},

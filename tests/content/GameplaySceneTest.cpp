@@ -225,10 +225,13 @@ TEST_F(GameplayScene, ButtonsAreNamedAfterTheirLabelsAndCallWhatTheyShow) {
         const char* decline;
         const char* type;
         const char* main;
+        const char* video;  // the rewarded-video request of the main button
     };
     const OfferCase offers[] = {
-        {"Canvas/LevelFailedbg/ReviveOffer/NoThanks", "ReviveTimer", "Canvas/LevelFailedbg/ReviveOffer/Revive"},
-        {"Canvas/LevelCompbg/Panel/DoubleReward/NoThanks", "DoubleRewardTimer", "Canvas/LevelCompbg/Panel/DoubleReward/Claim"},
+        {"Canvas/LevelFailedbg/ReviveOffer/NoThanks", "ReviveTimer", "Canvas/LevelFailedbg/ReviveOffer/Revive",
+         "ShowRewardedVideoForRevive"},
+        {"Canvas/LevelCompbg/Panel/DoubleReward/NoThanks", "DoubleRewardTimer",
+         "Canvas/LevelCompbg/Panel/DoubleReward/Claim", "ShowRewardedVideoForDoubleReward"},
     };
     for (const OfferCase& c : offers) {
         SCOPED_TRACE(c.decline);
@@ -243,8 +246,9 @@ TEST_F(GameplayScene, ButtonsAreNamedAfterTheirLabelsAndCallWhatTheyShow) {
         ASSERT_NE(main, nullptr);
         auto& deed = main->GetComponent<Button>()->onClick;
         ASSERT_EQ(deed.size(), 1u);
-        EXPECT_EQ(deed[0].target.get(), gh->gameObject);
-        EXPECT_EQ(deed[0].op, "ShowAdsOnComplete");
+        EXPECT_EQ(deed[0].target.get(), Find("Ads"));
+        EXPECT_EQ(deed[0].component, "RewardedVideoHelper");
+        EXPECT_EQ(deed[0].op, c.video);
     }
 
     // OK starts the flight and then closes its own dialog.

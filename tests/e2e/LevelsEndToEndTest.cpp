@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -122,7 +123,7 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
     // taken before the countdown ends have paid 500 each.
     const int coins = level.reward;
 
-    fs::path dir = fs::temp_directory_path() / ("propwash-e2e-level" + std::to_string(level.index));
+    fs::path dir = fs::temp_directory_path() / ("propwash-e2e-level" + std::to_string(level.index) + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream script(dir / "level.txt");
@@ -186,6 +187,7 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
         EXPECT_LE(saved, 500 * level.balloons);
         EXPECT_EQ(saved % 500, 0);
     }
+    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelEndToEnd, ::testing::Range(0, static_cast<int>(Levels().size())),

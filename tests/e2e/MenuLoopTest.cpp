@@ -9,13 +9,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
 
 TEST(MenuLoop, ANewPlayerFliesOnAndBuysTheSecondAeroplane) {
-    const fs::path data = fs::temp_directory_path() / "propwash-e2e-menu-loop";
+    const fs::path data = fs::temp_directory_path() / ("propwash-e2e-menu-loop-" + std::to_string(getpid()));
     fs::remove_all(data);
     const std::string command = std::string(PROPWASH_BINARY) + " --headless --seed 11 --data-dir " + data.string() +
                                 " --script " + PROPWASH_FIXTURES_DIR + "/e2e/menu_loop.txt 2>&1";
@@ -32,7 +33,8 @@ TEST(MenuLoop, ANewPlayerFliesOnAndBuysTheSecondAeroplane) {
     EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Planes1", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("PLANE_BUY_TUTORIAL", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentPlane", -1), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coins", -1), 1050);  // 250 + 400 + 600 - 1000 + 800
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", -1), 1150);  // 100 (the daily bonus) + 250 + 400 + 600 - 1000 + 800
+    EXPECT_EQ(PlayerPrefs::GetInt("CONSENT_GIVEN", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Levels", -1), 5);
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();

@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 int RunScript(const std::string& name, std::string& output) {
-    fs::path data = fs::temp_directory_path() / ("propwash-e2e-" + name);
+    fs::path data = fs::temp_directory_path() / ("propwash-e2e-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(data);
     std::string command = std::string(PROPWASH_BINARY) + " --headless --seed 11 --data-dir " + data.string() +
                           " --script " + PROPWASH_FIXTURES_DIR + "/e2e/" + name + ".txt 2>&1";
@@ -20,7 +21,9 @@ int RunScript(const std::string& name, std::string& output) {
     if (!pipe) return -1;
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    return pclose(pipe);
+    const int status = pclose(pipe);
+    fs::remove_all(data);
+    return status;
 }
 }  // namespace
 

@@ -7,28 +7,12 @@
 #include "game/progress/DateTimeText.h"
 #include "game/progress/MyGameConstants.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/ScopedTimeZone.h"
 
 using Velkor::DateTimeText;
 
 namespace {
-// Fixes the process time zone for one test (POSIX form, so no zone files are needed).
-class TimeZone {
-public:
-    explicit TimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) old_ = old, hadOld_ = true;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~TimeZone() {
-        if (hadOld_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string old_;
-    bool hadOld_ = false;
-};
+using TimeZone = ScopedTimeZone;
 
 constexpr int64_t kNewYear2024Utc = 638'396'640'000'000'000;  // 2024-01-01 00:00:00 UTC
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/progress/WallClock.h"
 #include "tests/support/AppTestFixture.h"
 #include "tests/scenario/DelayedActivator.h"
 #include "tests/scenario/InputProbe.h"
@@ -75,6 +76,30 @@ expect active Marker
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 30);
     EXPECT_FALSE(PlayerPrefs::HasKey("Pilot"));
     EXPECT_EQ(Runtime::Current().activeScene().buildIndex, 1);
+}
+
+TEST_F(ScenarioRunnerTest, AdvanceClockMovesTheWallClockAndNoFrameRuns) {
+    Start();
+    WallClock::Fix(*WallClock::ParseIso8601("2024-05-02T10:00:00Z"));
+    const double gameTime = Time::timeAsDouble();
+    ScenarioRunner::Outcome o = Run("advance-clock 24\nadvance-clock -0.5\n");
+    ASSERT_TRUE(o.ok) << o.message;
+    EXPECT_EQ(WallClock::NowUtcTicks(), *WallClock::ParseIso8601("2024-05-03T09:30:00Z"));
+    EXPECT_EQ(runner->framesRun(), 0);
+    EXPECT_EQ(Time::timeAsDouble(), gameTime);
+    WallClock::Release();
+}
+
+TEST_F(ScenarioRunnerTest, PrintWritesAFieldsValueAndFailsWhereThereIsNone) {
+    Start();
+    ScenarioRunner::Outcome o = Run("print Cube Transform.position\nprint Speaker AudioSource.volume\n");
+    ASSERT_TRUE(o.ok) << o.message;
+    EXPECT_NE(out.str().find("script: Transform.position of 'Cube' is 1,2.5,-3\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("AudioSource.volume of 'Speaker' is 0.5"), std::string::npos) << out.str();
+    for (const char* line : {"print Nothing Transform.position", "print Cube Transform.colour"}) {
+        ScenarioRunner::Outcome bad = Run(line);
+        EXPECT_FALSE(bad.ok) << line;
+    }
 }
 
 TEST_F(ScenarioRunnerTest, AFailedExpectNamesTheLineAndWhatWasFound) {

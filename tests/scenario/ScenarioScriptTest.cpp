@@ -164,6 +164,10 @@ TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
         {"set-pref int Coins 3000000000", "32-bit integer"},
         {"load-scene -1", "load-scene needs a build index"},
         {"autopilot maybe", "expected: autopilot on|off"},
+        {"advance-clock", "expected: advance-clock HOURS"},
+        {"advance-clock soon", "advance-clock needs hours"},
+        {"advance-clock 90000", "advance-clock needs hours"},
+        {"print Cube", "expected: print PATH Type.field"},
         {"crash hard", "expected: crash"},
     };
     for (const Case& c : cases) {
@@ -173,6 +177,16 @@ TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
         EXPECT_FALSE(ScenarioScript::Parse(text, "bad.txt", s, error)) << c.line;
         EXPECT_EQ(error.rfind("bad.txt:3: ", 0), 0u) << c.line << " -> " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
+    }
+}
+
+TEST(ScenarioScript, ReadsClockMovesInHoursEitherWay) {
+    for (double hours : {24.0, 0.5, -3.0}) {
+        ScenarioCommand cmd;
+        std::string error;
+        ASSERT_TRUE(ScenarioScript::ParseLine("advance-clock " + std::to_string(hours), cmd, error)) << error;
+        EXPECT_EQ(cmd.verb, V::AdvanceClock);
+        EXPECT_DOUBLE_EQ(cmd.hours, hours);
     }
 }
 

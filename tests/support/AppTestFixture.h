@@ -52,6 +52,7 @@ protected:
         config.seed = 7;
         config.eventsFile = eventsFile;
         config.out = &out;
+        config.ads = ads;
         app = std::make_unique<GameApp>(config);
         std::string error;
         ASSERT_TRUE(app->Start(error)) << error;
@@ -73,6 +74,7 @@ protected:
     }
 
     std::filesystem::path dir;
+    AdFill ads = AdFill::Fill;  // the ad simulator's fill for the next Start
     std::ostringstream out;
     std::vector<std::string> errors, warnings;
     std::unique_ptr<GameApp> app;

@@ -198,6 +198,18 @@ TEST_F(PointerRouting, ScriptedClickReportsWhetherItReachedTheObject) {
     EXPECT_FALSE(events->Click(nullptr));
 }
 
+TEST_F(PointerRouting, AScriptedClickOnAButtonThatDisablesItselfStillReachedIt) {
+    Button* once = nullptr;
+    Build([&] {
+        GameObject* canvas = MakeCanvas("Canvas");
+        once = MakeImage("Once", canvas, {0, 0}, {200, 80})->AddComponent<Button>();
+        once->listeners.push_back([&] { once->interactable = false; });
+    });
+    EXPECT_TRUE(events->Click(once->gameObject));
+    EXPECT_FALSE(once->interactable);
+    EXPECT_FALSE(events->Click(once->gameObject)) << "now it is not interactable";
+}
+
 TEST_F(PointerRouting, AHandlerThatDeactivatesItsPanelEndsThePressSafely) {
     std::vector<std::string> log;
     GameObject* panel = nullptr;

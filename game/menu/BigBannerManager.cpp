@@ -1,0 +1,13 @@
+#include "game/menu/BigBannerManager.h"
+
+#include "engine/reflect/ComponentRegistration.h"
+#include "game/services/AdsUtility.h"
+
+void BigBannerManager::OnEnable() { AdsUtility::showBigBanner(position); }
+
+void BigBannerManager::OnDisable() { AdsUtility::hideBigBanner(); }
+
+namespace {
+const bool registered =
+    ComponentRegistration<BigBannerManager>("BigBannerManager").Field("position", &BigBannerManager::position).Commit();
+}

@@ -1,0 +1,13 @@
+#include "game/menu/ExitAd.h"
+
+#include "engine/input/Input.h"
+#include "engine/reflect/ComponentRegistration.h"
+#include "game/services/AdsUtility.h"
+
+void ExitAd::Update() {
+    if (Input::GetKeyDown(Key::Escape)) AdsUtility::showExitAd();
+}
+
+namespace {
+const bool registered = ComponentRegistration<ExitAd>("ExitAd").Commit();
+}

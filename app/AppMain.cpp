@@ -165,6 +165,9 @@ int AppMain::RunReplay(const AppOptions& options, const std::string& builtInCont
     config.scene = -1;
     config.seed = tape.seed;
     config.tapeFlights = false;
+    // The services as the command line sets them: a flight that met an ad offer replays with the same fill.
+    config.ads = AdFillFromName(options.ads).value_or(AdFill::Fill);
+    if (options.now) WallClock::Fix(*options.now);
     config.eventsFile = options.events;
     config.out = &out;
     GameApp app(config);

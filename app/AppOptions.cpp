@@ -57,6 +57,14 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
     auto* demo =
         cli.add_flag("--demo", o.demo, "Headless demo flight of about 30 simulated seconds that prints what happens");
     script->excludes(frames)->excludes(seconds)->excludes(demo);
+    auto* record = cli.add_option("--record", o.record,
+                                  "Write the run's first flight as a tape: level, aeroplane, seed, the inputs of each "
+                                  "fixed step and a state checksum each simulated second");
+    auto* replay = cli.add_option("--replay", o.replay,
+                                  "Fly a tape again, in a window or headless, on a memory-only store; exit 1 when "
+                                  "its checksums differ, 2 when the file is refused");
+    replay->excludes(record)->excludes(script)->excludes(demo)->excludes(frames)->excludes(seconds)->excludes(scene);
+    for (const char* name : {"--autopilot", "--data-dir", "--seed"}) replay->excludes(cli.get_option(name));
 
     try {
         cli.parse(argc, argv);

@@ -18,6 +18,8 @@ public:
     std::string script;             // scenario file
     std::string events;             // JSON lines file
     std::string screenshot;         // PNG of the last frame
+    std::string record;             // flight tape of the run's first flight
+    std::string replay;             // flight tape to play back
     std::string ads = "fill";       // fill, none or slow: rewarded videos always, never, or a few s after asking
     std::optional<int64_t> now;     // --now: the wall clock fixed at this UTC moment (DateTimeText ticks)
     bool autopilot = false;

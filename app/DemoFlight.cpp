@@ -59,7 +59,7 @@ GameObject* DemoFlight::HandlerObject(const char* field) {
 int DemoFlight::Run(double seconds) {
     end_ = Time::realtimeAsDouble() + seconds;
     int scenes = 0, clicks = 0, sounds = 0, prefs = 0;
-    app_.events().AddListener([&](const Json& e) {
+    const int listener = app_.events().AddListener([&](const Json& e) {
         const std::string kind = e.value("event", "");
         scenes += kind == "scene";
         clicks += kind == "click";
@@ -84,7 +84,7 @@ int DemoFlight::Run(double seconds) {
     out_ << Stamp() << (closed_ ? "demo stopped early: the game was closed" : "demo over") << ": " << scenes
          << " scene loads, " << clicks << " clicks, " << sounds << " sounds, " << prefs
          << " preference writes seen\n";
-    app_.events().ClearListeners();
+    app_.events().RemoveListener(listener);
     return closed_ ? 1 : 0;
 }
 

@@ -8,6 +8,8 @@
 
 #include "app/scenario/RecordingAudioBackend.h"
 #include "app/scenario/RunMonitor.h"
+#include "app/tape/BestFlights.h"
+#include "app/tape/TapeRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Application.h"
@@ -27,6 +29,7 @@
 #include "engine/scene_io/SceneLibrary.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/services/LocalServices.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +39,11 @@ GameApp::GameApp(Config config) : config_(std::move(config)), autopilot_(Autopil
 }
 
 GameApp::~GameApp() {
+    // A flight still on tape ends while the store and the scene are there to take it.
+    if (recorder_) {
+        recorder_->Stop();
+        Selectable::SetValueObserver({});
+    }
     if (engaged_) autopilot_->Disengage();
     autopilot_.reset();
     runtime_.reset();
@@ -68,6 +76,7 @@ bool GameApp::Start(std::string& error) {
     seed_ = config_.seed ? *config_.seed
                          : static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::InitState(seed_);
+    if (config_.tapeFlights) AddTapeRecorder();
 
     InstallServices();
     return InstallScenes(error);
@@ -125,6 +134,23 @@ void GameApp::AddSystems() {
     else
         Debug::LogError("the OpenGL renderer failed (" + why + "); the window stays blank");
     OpenAudioDevice();
+}
+
+void GameApp::AddTapeRecorder() {
+    auto recorder = std::make_unique<TapeRecorder>(seed_);
+    recorder_ = recorder.get();
+    runtime_->AddSystem(std::move(recorder));
+    // Clicks reach the recorder as they reach the log: whoever made them.
+    events_.AddListener([this](const nlohmann::json& e) {
+        if (recorder_ && e.value("event", "") == "click") recorder_->Clicked(e.value("path", ""));
+    });
+    Selectable::SetValueObserver([this](Selectable& widget, float value) {
+        if (recorder_) recorder_->Moved(widget.gameObject->Path(), value);
+    });
+    if (!config_.dataDir) return;
+    bestFlights_ = std::make_unique<BestFlights>(fs::path(*config_.dataDir) / "best-flights");
+    recorder_->OnBegin([this](const FlightTape& tape) { bestFlights_->ShowGhost(tape); });
+    recorder_->OnEnd([this](const FlightTape& tape) { bestFlights_->Offer(tape); });
 }
 
 void GameApp::InstallServices() {

@@ -18,8 +18,10 @@
 #include "engine/render/WindowOptions.h"
 #include "game/services/AdFill.h"
 
+class BestFlights;
 class Runtime;
 class RunMonitor;
+class TapeRecorder;
 class SdlInputBackend;
 class Window;
 
@@ -35,6 +37,7 @@ public:
         int scene = 0;                       // build index loaded at start; -1: none (the caller loads one)
         std::optional<uint32_t> seed;        // none: from the clock
         WindowOptions windowOptions;
+        bool tapeFlights = true;      // every flight is taped (best flights, --record); false for a replay
         std::string eventsFile;       // empty: no JSON lines file
         AdFill ads = AdFill::Fill;    // how the ad simulator fills rewarded videos
         std::ostream* out = nullptr;  // messages for people; null: standard output
@@ -76,6 +79,8 @@ public:
     Runtime& runtime() { return *runtime_; }
     EventLog& events() { return events_; }
     RunMonitor& monitor() { return *monitor_; }
+    // Null when flights are not taped.
+    TapeRecorder* recorder() { return recorder_; }
     bool hasWindow() const { return window_ != nullptr; }
     bool hasBuildList() const { return hasBuildList_; }
     int sceneCount() const;
@@ -88,6 +93,7 @@ private:
     void AddSystems();
     void OpenAudioDevice();
     void OpenPrefs();
+    void AddTapeRecorder();
     void InstallServices();
     bool InstallScenes(std::string& error);
     void PumpEvents();
@@ -101,6 +107,8 @@ private:
     std::unique_ptr<SdlInputBackend> sdlInput_;
     std::unique_ptr<Runtime> runtime_;
     RunMonitor* monitor_ = nullptr;  // owned by the runtime
+    TapeRecorder* recorder_ = nullptr;  // owned by the runtime; null when flights are not taped
+    std::unique_ptr<BestFlights> bestFlights_;  // with a data folder only
     std::unique_ptr<Autopilot> autopilot_;
     uint32_t seed_ = 0;
     bool engaged_ = false;

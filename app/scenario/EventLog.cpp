@@ -9,7 +9,14 @@
 
 using Json = nlohmann::json;
 
-void EventLog::AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+int EventLog::AddListener(Listener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void EventLog::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
 
 bool EventLog::OpenFile(const std::string& path, std::string& error) {
     file_.open(path, std::ios::out | std::ios::trunc);
@@ -28,7 +35,7 @@ void EventLog::Emit(Json event) {
         file_ << event.dump() << '\n';
         file_.flush();
     }
-    for (auto& l : listeners_) l(event);
+    for (auto& [id, listener] : listeners_) listener(event);
 }
 
 void EventLog::SceneLoaded(const Scene& scene) {

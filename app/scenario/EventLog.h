@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,8 +22,9 @@ struct PrefValue;
 class EventLog {
 public:
     using Listener = std::function<void(const nlohmann::json& event)>;
-    void AddListener(Listener listener);
-    void ClearListeners() { listeners_.clear(); }
+    // Returns the listener's id, for RemoveListener.
+    int AddListener(Listener listener);
+    void RemoveListener(int id);
 
     // Appends to nothing until opened; false with `error` when the file cannot be written.
     bool OpenFile(const std::string& path, std::string& error);
@@ -42,5 +44,6 @@ private:
     void Emit(nlohmann::json event);
 
     std::ofstream file_;
-    std::vector<Listener> listeners_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 1;
 };

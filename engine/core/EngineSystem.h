@@ -13,6 +13,11 @@ public:
     // device events into input state. May touch anything; no game hook has
     // run yet this frame.
     virtual void BeginFrame() {}
+    // Once per fixed step, after the Starts that were due and before the
+    // step's first FixedUpdate; dt is Time::fixedDeltaTime (s). The place to
+    // set what the step's game code reads (a replay's inputs). Nothing of
+    // this step has run yet.
+    virtual void BeginFixedStep(float dt) {}
     // Once per fixed step, after every FixedUpdate of that step and before
     // the routines waiting for it; dt is Time::fixedDeltaTime (s). Contact
     // callbacks are dispatched from here; objects destroyed by them stay
@@ -28,6 +33,10 @@ public:
     // freed: drop whatever the system holds of them. The scene is still
     // intact; do not create objects in it.
     virtual void SceneUnloading(Scene& scene) {}
+    // Before the objects of the scene of `buildIndex` are created, after the
+    // scenes it replaces are gone: set up what its Awake and Start will read
+    // (the random seed). Do not create objects here.
+    virtual void SceneLoading(int buildIndex) {}
     // Lower runs first within each phase.
     virtual int order() const { return 0; }
 };

@@ -133,6 +133,7 @@ void Runtime::RunFixedSteps(double scaled) {
         Time::deltaTime_ = Time::fixedDeltaTime_;
         Time::fixedTime_ += step;
         FlushStarts();
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFixedStep(Time::fixedDeltaTime_);
         RunPass([](Behaviour* b) { b->FixedUpdate(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(Time::fixedDeltaTime_);
         routines_.ResumeFixedPass();
@@ -502,6 +503,7 @@ bool Runtime::LoadSceneNow(int buildIndex) {
     if (!scenes_.IsValidBuildIndex(buildIndex)) return false;
     scenes_.ClearLoadRequest();
     UnloadAllScenes();
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneLoading(buildIndex);
     auto owned = std::make_unique<Scene>();
     owned->buildIndex = buildIndex;
     Scene& scene = scenes_.Add(std::move(owned));

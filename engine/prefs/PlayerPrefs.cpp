@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
@@ -201,6 +202,13 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Put(
 bool PlayerPrefs::HasKey(std::string_view key) {
     const PrefMap& values = TheStore().values;
     return values.find(key) != values.end();
+}
+
+std::vector<std::pair<std::string, PrefValue>> PlayerPrefs::Entries() {
+    const PrefMap& values = TheStore().values;
+    std::vector<std::pair<std::string, PrefValue>> entries(values.begin(), values.end());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return entries;
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {

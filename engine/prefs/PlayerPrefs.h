@@ -24,8 +24,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-struct PrefValue;
+#include "engine/prefs/PrefValue.h"
 
 class PlayerPrefs {
 public:
@@ -72,6 +74,8 @@ public:
     static void SetString(std::string_view key, std::string_view value);
 
     static bool HasKey(std::string_view key);
+    // Every key with its value, in key order (byte order of the UTF-8).
+    static std::vector<std::pair<std::string, PrefValue>> Entries();
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 };

@@ -90,6 +90,7 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
     float newStart = Mathf::Clamp(t - grabOffset_, 0.0f, 1.0f - s);
     float v = s < 1 ? newStart / (1 - s) : 0;
     value(Reversed() ? 1 - v : v);
+    PointerSetValue(value());
 }
 
 void Scrollbar::OnBeginDrag(PointerEventData&) {}
@@ -103,6 +104,7 @@ void Scrollbar::OnDrag(PointerEventData& e) {
     float newStart = Mathf::Clamp(t - grabOffset_, 0.0f, 1.0f - s);
     float v = newStart / (1 - s);
     value(Reversed() ? 1 - v : v);
+    PointerSetValue(value());
 }
 
 void Scrollbar::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }

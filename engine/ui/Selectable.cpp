@@ -10,7 +10,24 @@ const bool registered = StructRegistration<ColorBlock>("ColorBlock")
                             .Field("pressedColor", &ColorBlock::pressedColor)
                             .Field("disabledColor", &ColorBlock::disabledColor)
                             .Commit();
+
+std::function<void(Selectable&, float)>& ValueObserver() {
+    static std::function<void(Selectable&, float)> observer;
+    return observer;
+}
 }  // namespace
+
+void Selectable::SetValueObserver(std::function<void(Selectable&, float)> observer) {
+    ValueObserver() = std::move(observer);
+}
+
+void Selectable::PointerSetValue(float value) {
+    if (const auto& observer = ValueObserver()) {
+        // A copy: the observer may replace itself while it runs.
+        const auto call = observer;
+        call(*this, value);
+    }
+}
 
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::GroupInteractable(gameObject); }
 

@@ -4,6 +4,8 @@
 // A selectable that is not interactable still takes the pointer (it blocks
 // what is below it) but does nothing with it.
 
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/ColorBlock.h"
@@ -31,9 +33,16 @@ public:
     // Writes the state's tint into the target graphic.
     void ApplyTint();
 
+    // One process-wide observer hears every value a pointer gives a slider or
+    // a scroll bar (a drag, or a press on its track), after the value is set;
+    // a value set by code is not heard. An empty one stops the reports.
+    static void SetValueObserver(std::function<void(Selectable& widget, float value)> observer);
+
 protected:
     Selectable() = default;
     Selectable(const Selectable&) = default;
+    // Called by the widgets after a pointer set their value.
+    void PointerSetValue(float value);
 
 private:
     bool pressed_ = false;

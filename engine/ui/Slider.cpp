@@ -86,6 +86,7 @@ void Slider::SetFromPointer(const PointerEventData& e) {
     float t = r.size()[axis] > 0 ? (local[axis] - r.min()[axis]) / r.size()[axis] : 0;
     t = Mathf::Clamp01(t);
     normalizedValue(IsReversed(direction) ? 1 - t : t);
+    PointerSetValue(value());
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {

@@ -1,8 +1,21 @@
 #include "game/controls/VirtualInputManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 
 VirtualInputManager::TouchInput VirtualInputManager::activeInput_;
+
+namespace {
+template <class Map>
+std::vector<std::string> SortedNames(const Map& map) {
+    std::vector<std::string> names;
+    names.reserve(map.size());
+    for (const auto& entry : map) names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
 
 void VirtualInputManager::RegisterVirtualAxis(std::shared_ptr<VirtualAxis> axis) {
     if (!axis) return;
@@ -89,6 +102,9 @@ void VirtualInputManager::SetVirtualMousePositionX(float x) { activeInput_.virtu
 void VirtualInputManager::SetVirtualMousePositionY(float y) { activeInput_.virtualMousePosition.y = y; }
 void VirtualInputManager::SetVirtualMousePositionZ(float z) { activeInput_.virtualMousePosition.z = z; }
 Vector3 VirtualInputManager::MousePosition() { return activeInput_.virtualMousePosition; }
+
+std::vector<std::string> VirtualInputManager::AxisNames() { return SortedNames(activeInput_.virtualAxes); }
+std::vector<std::string> VirtualInputManager::ButtonNames() { return SortedNames(activeInput_.virtualButtons); }
 
 const std::vector<std::string>& VirtualInputManager::AlwaysUseVirtual() { return activeInput_.alwaysUseVirtual; }
 

@@ -52,6 +52,10 @@ public:
     static void SetVirtualMousePositionZ(float z);
     static Vector3 MousePosition();
 
+    // The names of every axis and every button registered now, in name order.
+    static std::vector<std::string> AxisNames();
+    static std::vector<std::string> ButtonNames();
+
     // Names registered with matchWithInputManager false.
     static const std::vector<std::string>& AlwaysUseVirtual();
 

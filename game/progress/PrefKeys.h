@@ -32,6 +32,8 @@ inline constexpr std::string_view AnalyticsInstallId = "ANALYTICS_INSTALL_ID";  
 inline constexpr std::string_view DailyBonusDontShowAgain = "DAILY_BONUS_DONT_SHOW_AGAIN";
 inline constexpr std::string_view DailyBonusNumber = "DAILY_BONUS_NUMBER_";
 inline constexpr std::string_view DailyBonusLastTime = "DAILY_BONUS_LAST_TIME_";
+inline constexpr std::string_view GhostsOn = "GHOSTS_ON";  // 1 (or absent): the best flight flies along as a ghost; 0 off
+inline constexpr std::string_view BestTimePrefix = "BEST_TIME_";  // + level; float, seconds from take-off to finish
 
 // A composed key: the prefix followed by the index in plain decimal digits.
 inline std::string Indexed(std::string_view prefix, int32_t index) {
@@ -39,6 +41,7 @@ inline std::string Indexed(std::string_view prefix, int32_t index) {
 }
 inline std::string UnlockedPlane(int32_t plane) { return Indexed(UnlockedPlanesPrefix, plane); }
 inline std::string PlaneCost(int32_t plane) { return Indexed(PlaneCostPrefix, plane); }
+inline std::string BestTime(int32_t level) { return Indexed(BestTimePrefix, level); }
 
 }  // namespace PrefKeys
 

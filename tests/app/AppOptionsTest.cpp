@@ -62,4 +62,23 @@ TEST(AppOptions, RunLengthsStopAtASimulatedDay) {
     EXPECT_EQ(zero.options.seconds, 0.0);
 }
 
+// A replay sets its own level, seed, store and length; it takes none of them from the command line.
+TEST(AppOptions, AReplayTakesNothingItWouldHaveToIgnore) {
+    for (std::vector<std::string> other : std::vector<std::vector<std::string>>{
+             {"--record", "b.tape"}, {"--script", PROPWASH_FIXTURES_DIR "/app/scripts/pass.txt"}, {"--demo"}, {"--autopilot"},
+             {"--frames", "10"}, {"--seconds", "1"}, {"--scene", "1"}, {"--seed", "3"}, {"--data-dir", "d"}}) {
+        SCOPED_TRACE(other[0]);
+        other.insert(other.begin(), {"--replay", "a.tape"});
+        Parsed p = Parse(other);
+        EXPECT_EQ(p.exit, 2);
+        EXPECT_NE(p.err.find("excludes"), std::string::npos) << p.err;
+    }
+    Parsed replay = Parse({"--replay", "a.tape", "--headless", "--events", "e.jsonl"});
+    EXPECT_EQ(replay.exit, std::nullopt) << replay.err;
+    EXPECT_EQ(replay.options.replay, "a.tape");
+    Parsed record = Parse({"--record", "b.tape", "--autopilot", "--seconds", "30"});
+    EXPECT_EQ(record.exit, std::nullopt) << record.err;
+    EXPECT_EQ(record.options.record, "b.tape");
+}
+
 }  // namespace

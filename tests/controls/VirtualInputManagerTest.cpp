@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/controls/VirtualInputManager.h"
 #include "tests/support/FlightFixture.h"
@@ -34,6 +36,16 @@ TEST_F(VirtualInputManagerTest, NamesCompareExactly) {
     EXPECT_EQ(VIM::GetAxis("horizontal"), 0.0f);
     EXPECT_EQ(VIM::GetAxis("Horizontal "), 0.0f);
     EXPECT_EQ(VIM::GetAxis("Horizontal"), 1.0f);
+}
+
+TEST_F(VirtualInputManagerTest, NamesAreListedInNameOrderWhateverTheRegistrationOrder) {
+    for (const char* name : {"Vertical", "Mouse X", "Horizontal", "Mouse Y"}) VIM::SetAxis(name, 0.5f);
+    VIM::SetButtonDown("Jump");
+    VIM::GetButton("Fire1");
+    EXPECT_EQ(VIM::AxisNames(), (std::vector<std::string>{"Horizontal", "Mouse X", "Mouse Y", "Vertical"}));
+    EXPECT_EQ(VIM::ButtonNames(), (std::vector<std::string>{"Fire1", "Jump"}));
+    VIM::UnRegisterVirtualAxis(std::string_view("Mouse X"));
+    EXPECT_EQ(VIM::AxisNames(), (std::vector<std::string>{"Horizontal", "Mouse Y", "Vertical"}));
 }
 
 TEST_F(VirtualInputManagerTest, RegisteringUnderATakenNameReplacesTheEarlierAxis) {

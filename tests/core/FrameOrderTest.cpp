@@ -54,10 +54,10 @@ TEST(FrameOrder, PhasesRunInTheEngineOrder) {
     rt.AddSystem(std::make_unique<RecordingSystem>(&log));
     log.clear();
     rt.RunFrames(1, 0.02);  // exactly one fixed step
-    EXPECT_EQ(log, (CallLog{"BeginFrame", "A.FixedUpdate", "FixedStep", "A.fixed routine", "A.Update",
-                            "A.frame routine", "Animate", "A.LateUpdate", "Render", "B.OnDisable", "B.OnDestroy",
-                            "SceneUnloading scene0", "A.OnDisable", "A.OnDestroy", "M.Awake", "M.OnEnable",
-                            "M.Start"}));
+    EXPECT_EQ(log, (CallLog{"BeginFrame", "BeginFixedStep", "A.FixedUpdate", "FixedStep", "A.fixed routine",
+                            "A.Update", "A.frame routine", "Animate", "A.LateUpdate", "Render", "B.OnDisable",
+                            "B.OnDestroy", "SceneUnloading scene0", "A.OnDisable", "A.OnDestroy", "SceneLoading 1",
+                            "M.Awake", "M.OnEnable", "M.Start"}));
     EXPECT_EQ(rt.routines().runningCount(), 0u);
 }
 

@@ -66,6 +66,22 @@ TEST_F(PlayerPrefsTest, ValuesRoundTripExactlyAcrossReopen) {
     EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(PlayerPrefsTest, EntriesListEveryKeyInKeyOrderWithItsValue) {
+    PlayerPrefs::SetString("b", "two");
+    PlayerPrefs::SetInt("c", 3);
+    PlayerPrefs::SetFloat("a", 0.5f);
+    PlayerPrefs::SetInt("B", 4);
+    PlayerPrefs::DeleteKey("c");
+    const auto entries = PlayerPrefs::Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].first, "B");
+    EXPECT_EQ(std::get<int32_t>(entries[0].second.value), 4);
+    EXPECT_EQ(entries[1].first, "a");
+    EXPECT_EQ(std::get<float>(entries[1].second.value), 0.5f);
+    EXPECT_EQ(entries[2].first, "b");
+    EXPECT_EQ(std::get<std::string>(entries[2].second.value), "two");
+}
+
 TEST_F(PlayerPrefsTest, StoreFileUsesWriteAheadLog) {
     ASSERT_TRUE(PlayerPrefs::Open(dataDir));
     PlayerPrefs::SetInt("a", 1);

@@ -423,8 +423,9 @@ TEST(Waits, WaitForFixedUpdateResumesAfterEachPhysicsStep) {
     c->StartCoroutine(body(c, &deltas));
     log.clear();
     rt.RunFrames(1, 0.05);  // two steps, 0.01 s banked
-    EXPECT_EQ(log, (CallLog{"BeginFrame", "A.FixedUpdate", "FixedStep", "A.after step", "A.FixedUpdate",
-                            "FixedStep", "A.after step", "A.Update", "Animate", "A.LateUpdate", "Render"}));
+    EXPECT_EQ(log, (CallLog{"BeginFrame", "BeginFixedStep", "A.FixedUpdate", "FixedStep", "A.after step",
+                            "BeginFixedStep", "A.FixedUpdate", "FixedStep", "A.after step", "A.Update", "Animate",
+                            "A.LateUpdate", "Render"}));
     EXPECT_EQ(deltas, (std::vector<float>{0.02f, 0.02f}));
 }
 
@@ -441,8 +442,9 @@ TEST(Waits, WaitForFixedUpdateAwaitedInsideFixedUpdateResumesAfterThatStep) {
     c->Once("FixedUpdate", [c, body] { c->StartCoroutine(body(c)); });
     log.clear();
     rt.RunFrames(1, 0.04);
-    EXPECT_EQ(log, (CallLog{"BeginFrame", "A.FixedUpdate", "FixedStep", "A.after step", "A.FixedUpdate", "FixedStep",
-                            "A.Update", "Animate", "A.LateUpdate", "Render"}));
+    EXPECT_EQ(log, (CallLog{"BeginFrame", "BeginFixedStep", "A.FixedUpdate", "FixedStep", "A.after step",
+                            "BeginFixedStep", "A.FixedUpdate", "FixedStep", "A.Update", "Animate", "A.LateUpdate",
+                            "Render"}));
 }
 
 // --- routines started during a pass

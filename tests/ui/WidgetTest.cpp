@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +116,36 @@ TEST_F(Widgets, SliderValueIsConstrainedAndNotifiesOnlyOnChange) {
     s.slider->SetValueWithoutNotify(2);
     EXPECT_EQ(s.slider->value(), 2.0f);
     EXPECT_EQ(notified, 1);
+}
+
+// What a replay needs to make again: the values a pointer gave, not those set by code.
+TEST_F(Widgets, TheValueObserverHearsWhatAPointerGaveAndNothingElse) {
+    SliderParts s;
+    Scrollbar* bar = nullptr;
+    Build([&] {
+        GameObject* canvas = MakeCanvas("Canvas");
+        s = MakeSlider(canvas);
+        GameObject* lever = MakeImage("Lever", canvas, {0, 300}, {400, 40});
+        bar = lever->AddComponent<Scrollbar>();
+    });
+    std::vector<std::pair<std::string, float>> heard;
+    Selectable::SetValueObserver([&](Selectable& w, float v) { heard.emplace_back(w.gameObject->name, v); });
+    s.slider->value(0.9f);
+    bar->value(0.9f);
+    events->Press({860, 540}, 0);   // the slider, a quarter along
+    events->Move({1060, 540}, 0);   // dragged to three quarters
+    events->Release({1060, 540}, 0);
+    events->Press({960, 240}, 1);   // the scroll bar's handle at its middle
+    events->Move({1160, 240}, 1);   // dragged to the end
+    events->Release({1160, 240}, 1);
+    Selectable::SetValueObserver({});
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[0].first, "Volume");
+    EXPECT_NEAR(heard[0].second, 0.25f, 1e-4f);
+    EXPECT_NEAR(heard[1].second, 0.75f, 1e-4f);
+    EXPECT_EQ(heard[3].first, "Lever");
+    EXPECT_NEAR(heard[3].second, bar->value(), 0);
+    EXPECT_EQ(bar->value(), 1.0f);
 }
 
 // A 400x400 viewport with a 400x1200 list hanging from its top edge.

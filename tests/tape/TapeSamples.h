@@ -1,0 +1,59 @@
+#pragma once
+// A small tape with something in every part, and byte surgery on encoded
+// tapes for the tests that damage them.
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/tape/FlightTape.h"
+
+// 230 steps: an axis from the start, a button from step 40, an axis from
+// step 100 with long steady runs, three clicks and a lever moved, four checksums, 46 poses.
+inline FlightTape SampleTape() {
+    FlightTape t;
+    t.scene = 1;
+    t.level = 3;
+    t.plane = 2;
+    t.seed = 0xdeadbeef;
+    t.stepCount = 230;
+    t.releaseStep = 10;
+    t.finishStep = 200;
+    t.prefs = {{"CurrentLevel", PrefValue{int32_t{3}}},
+               {"Name", PrefValue{std::string("Ünï \"quoted\"")}},
+               {"Ratio", PrefValue{0.25f}}};
+    FlightTape::Channel roll{"Horizontal", false, 0, {}};
+    FlightTape::Channel brakes{"Fire1", true, 40, {}};
+    FlightTape::Channel pitch{"Vertical", false, 100, {}};
+    for (uint32_t s = 0; s < t.stepCount; ++s) {
+        roll.values.push_back(FlightTape::QuantiseAxis(std::sin(s * 0.05f) * (s % 60 < 30 ? 1.0f : -0.3f)));
+        if (s >= 40) brakes.values.push_back((s / 17) % 2);
+        if (s >= 100) pitch.values.push_back(s < 150 ? -4096 : s < 151 ? 123 : 0);
+    }
+    t.channels = {roll, brakes, pitch};
+    using Kind = FlightTape::UiEvent::Kind;
+    t.events = {{0, 1, Kind::Click, "Canvas/ObjDialoguebg/Panel/OK", 0},
+                {120, 2, Kind::Click, "Canvas/Pause", 0},
+                {120, 2, Kind::Value, "Canvas/Guide/ThrottleSlider", 0.375f},
+                {120, 3, Kind::Click, "Canvas/GamePausedbg/Resume", 0}};
+    t.checksums = {0x12345678, 0x9abcdef0, 0, 0xffffffff};
+    for (std::size_t i = 0; i < FlightTape::PoseCount(t.stepCount); ++i) {
+        const float s = static_cast<float>(i);
+        t.poses.push_back(FlightTape::QuantisePose({100 + 4 * s, 50 + std::sin(s * 0.1f) * 5, -20 + s * s * 0.01f},
+                                                   Quat::Euler({s, 2 * s, -s})));
+    }
+    return t;
+}
+
+// Puts a right CRC-32 on bytes that were changed on purpose.
+inline void Reseal(std::string& bytes) {
+    const uint32_t crc = static_cast<uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size() - 4)));
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+}
+
+inline void PutU32(std::string& bytes, std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+}

@@ -200,6 +200,7 @@ int AppMain::RunReplay(const AppOptions& options, const std::string& builtInCont
     const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(GameApp::kFrameSeconds));
     while (!player.done() && !interrupted) {
+        player.BeforeFrame();
         if (!app.Step(GameApp::kFrameSeconds)) break;
         idle = player.stepsPlayed() == lastStep ? idle + 1 : 0;
         lastStep = player.stepsPlayed();

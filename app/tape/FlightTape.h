@@ -34,18 +34,23 @@ public:
         std::vector<int32_t> values;  // from firstStep on, one per step; axes in kAxisQuantum
         bool operator==(const Channel&) const = default;
     };
-    // A click on a button, or a value a pointer gave a slider or scroll bar.
-    // It took effect in the frame that was the `frame`-th to begin since the
-    // step before `step` (since the scene loaded, for step 0), and before that
-    // step in any case.
-    struct UiEvent {
-        enum class Kind : uint8_t { Click = 0, Value = 1 };
+    // Something a step did not read but the frames before it did: a click on
+    // a button, a value a pointer gave a slider or scroll bar, or, while the
+    // world stood all but still and frames went by without a step (a
+    // tutorial waiting for the stick), a virtual axis or button as the frame
+    // read it, or the accelerometer as it was when the frame began. It took effect in the frame that was the `frame`-th
+    // to begin since the step before `step` (since the scene loaded, for step 0): before that frame began, when
+    // `between`, else as it began.
+    struct Event {
+        enum class Kind : uint8_t { Click = 0, Value = 1, Axis = 2, Button = 3, Acceleration = 4 };
         uint32_t step = 0;
         uint32_t frame = 1;
         Kind kind = Kind::Click;
-        std::string path;  // the widget's object path
-        float value = 0;   // the value given, for Kind::Value
-        bool operator==(const UiEvent&) const = default;
+        bool between = false;
+        std::string path;               // the widget's object path, or the axis or button name
+        float value = 0;                // the value given; a button's 0 or 1
+        Vector3 acceleration{0, 0, 0};  // g, for Kind::Acceleration
+        bool operator==(const Event&) const = default;
     };
     struct Pref {
         std::string key;
@@ -67,7 +72,7 @@ public:
     uint32_t finishStep = kNone;   // the step in which the level was completed
     std::vector<Pref> prefs;       // the whole store as the scene loaded, in key order
     std::vector<Channel> channels;
-    std::vector<UiEvent> events;      // in the order they happened
+    std::vector<Event> events;        // in the order they happened
     std::vector<uint32_t> checksums;  // after each whole simulated second
     std::vector<Pose> poses;          // after steps 0, kPoseEvery, 2 kPoseEvery, ...
 

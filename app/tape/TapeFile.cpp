@@ -23,6 +23,7 @@ constexpr std::size_t kMaxNameBytes = 256;
 constexpr std::size_t kMaxPathBytes = 4096;
 
 enum class PrefTag : uint8_t { Int = 1, Float = 2, String = 3 };
+constexpr uint8_t kBetweenFrames = 0x80;  // in an event's kind byte
 
 uint32_t Crc(std::string_view bytes) {
     uLong crc = crc32(0L, Z_NULL, 0);
@@ -86,12 +87,16 @@ void WriteInputs(ByteWriter& w, const FlightTape& t) {
 void WriteEvents(ByteWriter& w, const FlightTape& t) {
     w.Var(t.events.size());
     uint32_t last = 0;
-    for (const FlightTape::UiEvent& e : t.events) {
+    for (const FlightTape::Event& e : t.events) {
         w.Var(e.step - last);
         w.Var(e.frame);
-        w.U8(static_cast<uint8_t>(e.kind));
+        w.U8(static_cast<uint8_t>(static_cast<uint8_t>(e.kind) | (e.between ? kBetweenFrames : 0)));
         w.String(e.path);
-        if (e.kind == FlightTape::UiEvent::Kind::Value) w.F32(e.value);
+        if (e.kind == FlightTape::Event::Kind::Acceleration) {
+            for (int i = 0; i < 3; ++i) w.F32(e.acceleration[i]);
+        } else if (e.kind != FlightTape::Event::Kind::Click) {
+            w.F32(e.value);
+        }
         last = e.step;
     }
 }
@@ -206,20 +211,27 @@ bool ReadInputs(ByteReader& r, FlightTape& t, std::string& error) {
 
 bool ReadEvents(ByteReader& r, FlightTape& t, std::string& error) {
     const uint64_t n = r.Var();
-    if (r.failed() || n > r.remaining() / 4) return (error = "its list of clicks and moves is damaged", false);
+    if (r.failed() || n > r.remaining() / 4)
+        return (error = "its list of clicks, moves and frame inputs is damaged", false);
     t.events.resize(n);
     uint64_t step = 0;
-    for (FlightTape::UiEvent& e : t.events) {
+    for (FlightTape::Event& e : t.events) {
         step += r.Var();
         const uint64_t frame = r.Var();
-        const uint8_t kind = r.U8();
+        const uint8_t tag = r.U8();
+        const uint8_t kind = tag & ~kBetweenFrames;
         e.path = r.String(kMaxPathBytes);
-        if (kind == static_cast<uint8_t>(FlightTape::UiEvent::Kind::Value)) e.value = r.F32();
-        if (r.failed() || step >= t.stepCount || frame > UINT32_MAX || kind > 1)
-            return (error = "a click or move in it is damaged", false);
+        if (kind == static_cast<uint8_t>(FlightTape::Event::Kind::Acceleration)) {
+            for (int i = 0; i < 3; ++i) e.acceleration[i] = r.F32();
+        } else if (kind != static_cast<uint8_t>(FlightTape::Event::Kind::Click)) {
+            e.value = r.F32();
+        }
+        if (r.failed() || step >= t.stepCount || frame > UINT32_MAX || kind > 4)
+            return (error = "a click, move or frame input in it is damaged", false);
         e.step = static_cast<uint32_t>(step);
         e.frame = static_cast<uint32_t>(frame);
-        e.kind = static_cast<FlightTape::UiEvent::Kind>(kind);
+        e.kind = static_cast<FlightTape::Event::Kind>(kind);
+        e.between = (tag & kBetweenFrames) != 0;
     }
     return true;
 }

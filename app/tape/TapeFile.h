@@ -10,7 +10,7 @@
 // The body holds, in order: the preferences, the input channels, the inputs
 // of each step as changes only (a run of unchanged steps is one varint; a
 // changed step is a mask of the changed channels and their zigzag deltas),
-// the clicks and moves of widgets (step, frame, kind, path, value), the checksums, and the poses as second differences
+// the events between steps (step, frame, kind, path, value), the checksums, and the poses as second differences
 // (a steady flight's are zeros).
 //
 // Reading checks the length, the version and the CRC before anything else,

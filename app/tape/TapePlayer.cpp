@@ -7,6 +7,7 @@
 #include "app/tape/FlightChecksum.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -42,7 +43,11 @@ void TapePlayer::BeginFrame() {
         armed_ = false;
         if (!Start()) return;
     }
-    if (state_ == State::Playing) MakeEvents(true);
+    if (state_ == State::Playing) MakeEvents(framesSinceStep_, false);
+}
+
+void TapePlayer::BeforeFrame() {
+    if (state_ == State::Playing) MakeEvents(framesSinceStep_ + 1, true);
 }
 
 void TapePlayer::SceneUnloading(Scene& scene) {
@@ -58,7 +63,7 @@ void TapePlayer::BeginFixedStep(float) {
         state_ = State::Finished;
         return;
     }
-    if (!MakeEvents(false)) return;
+    if (!MakeEvents(UINT32_MAX, false)) return;
     SetInputs();
     fed_ = true;
 }
@@ -81,15 +86,33 @@ bool TapePlayer::Start() {
     return true;
 }
 
-bool TapePlayer::MakeEvents(bool dueOnly) {
-    while (nextEvent_ < tape_.events.size() && tape_.events[nextEvent_].step == step_ &&
-           (!dueOnly || tape_.events[nextEvent_].frame <= framesSinceStep_))
-        if (!Make(tape_.events[nextEvent_++])) return false;
+bool TapePlayer::MakeEvents(uint32_t frame, bool betweenOnly) {
+    while (nextEvent_ < tape_.events.size()) {
+        const FlightTape::Event& e = tape_.events[nextEvent_];
+        if (e.step != step_ || e.frame > frame || (betweenOnly && !e.between)) break;
+        ++nextEvent_;
+        if (!Make(e)) return false;
+    }
     return true;
 }
 
-bool TapePlayer::Make(const FlightTape::UiEvent& event) {
-    const bool click = event.kind == FlightTape::UiEvent::Kind::Click;
+bool TapePlayer::Make(const FlightTape::Event& event) {
+    using Kind = FlightTape::Event::Kind;
+    if (event.kind == Kind::Axis) {
+        VirtualInputManager::SetAxis(event.path, event.value);
+        return true;
+    }
+    if (event.kind == Kind::Acceleration) {
+        Input::SetAcceleration(event.acceleration);
+        return true;
+    }
+    if (event.kind == Kind::Button) {
+        const bool down = event.value != 0;
+        if (VirtualInputManager::GetButton(event.path) != down)
+            down ? VirtualInputManager::SetButtonDown(event.path) : VirtualInputManager::SetButtonUp(event.path);
+        return true;
+    }
+    const bool click = event.kind == Kind::Click;
     ObjectFinder::Result found = ObjectFinder::Find(event.path);
     std::string why;
     if (!found.object) {

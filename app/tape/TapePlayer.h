@@ -1,12 +1,12 @@
 #pragma once
 // Plays a tape back into the scene it was made in: as the scene loads, the
-// game's random numbers start from the tape's seed; each click is made on its
-// button, and each value given to its slider or scroll bar, at the start of
-// the frame it took effect in on tape (or, should the frames fall otherwise,
-// before its step); before each fixed step the tape's
-// axes and buttons are set; after each whole simulated second the flight's
-// checksum is compared with the tape's. The first difference ends the replay
-// as diverged, naming the second.
+// game's random numbers start from the tape's seed; each event (a click on its
+// button, a value given to its slider or scroll bar, an axis or button read
+// by a frame without a step) is made where it took effect on tape: between
+// frames or as a frame begins (or, should the frames fall otherwise, before
+// its step at the latest); before each fixed step its axes and buttons are set; after each whole simulated
+// second the flight's checksum is compared with the tape's. The first
+// difference ends the replay as diverged, naming the second.
 //
 // The caller sets the tape's preferences into the store and loads the tape's
 // scene; the player only listens.
@@ -37,6 +37,10 @@ public:
     uint32_t checksumsMatched() const { return matched_; }
     const FlightTape& tape() const { return tape_; }
 
+    // Between frames, before each one begins (the replay's loop calls it): the
+    // clicks and moves that came between frames on tape.
+    void BeforeFrame();
+
     int order() const override { return 100; }  // after the physics step, like the recorder
     void BeginFrame() override;
     void SceneLoading(int buildIndex) override;
@@ -46,8 +50,10 @@ public:
 
 private:
     bool Start();
-    bool MakeEvents(bool dueOnly);
-    bool Make(const FlightTape::UiEvent& event);
+    // Makes the events of the coming step up to the `frame`-th frame since the
+    // last step; only those that came between frames when `betweenOnly`.
+    bool MakeEvents(uint32_t frame, bool betweenOnly);
+    bool Make(const FlightTape::Event& event);
     void SetInputs();
     void Fail(State state, std::string message);
     std::string Where() const;

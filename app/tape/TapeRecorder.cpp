@@ -1,5 +1,7 @@
 #include "app/tape/TapeRecorder.h"
 
+#include <algorithm>
+
 #include "app/tape/FlightChecksum.h"
 #include "app/tape/TapeFile.h"
 #include "engine/core/Debug.h"
@@ -7,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/controls/VirtualInputManager.h"
@@ -27,21 +30,71 @@ const Rigidbody* BodyOf(const GameHandler& gh) {
 }
 }  // namespace
 
+TapeRecorder::TapeRecorder(uint32_t runSeed) : runSeed_(runSeed), renderedFrame_(Time::frameCount()) {}
+
 void TapeRecorder::ClearListeners() {
     began_.clear();
     ended_.clear();
 }
 
-// Heard between frames or while one runs, a click takes effect at the start of the next frame.
-void TapeRecorder::Clicked(const std::string& path) {
-    pending_.push_back({0, framesSinceStep_ + 1, FlightTape::UiEvent::Kind::Click, path, 0});
+void TapeRecorder::Clicked(const std::string& path) { Heard(FlightTape::Event::Kind::Click, path, 0); }
+
+void TapeRecorder::Moved(const std::string& path, float value) { Heard(FlightTape::Event::Kind::Value, path, value); }
+
+// Between frames (a script, the autopilot) it takes effect before the next
+// frame begins; in a frame's input phase (a pointer), as that frame begins;
+// later in a frame, as the next one begins. Either way it is the frame after
+// the ones counted so far.
+void TapeRecorder::Heard(FlightTape::Event::Kind kind, const std::string& path, float value) {
+    const bool between = Time::frameCount() == renderedFrame_;
+    pending_.push_back({0, framesSinceStep_ + 1, kind, between, path, value});
 }
 
-void TapeRecorder::Moved(const std::string& path, float value) {
-    pending_.push_back({0, framesSinceStep_ + 1, FlightTape::UiEvent::Kind::Value, path, value});
+void TapeRecorder::BeginFrame() {
+    ++framesSinceStep_;
+    frameScale_ = Time::timeScale();
 }
 
-void TapeRecorder::BeginFrame() { ++framesSinceStep_; }
+// A frame of a slowed world that runs no step may act on what it reads (a
+// tutorial frozen until the stick is down): its inputs go on tape. At full
+// speed the next step, a frame away, carries them.
+void TapeRecorder::Render() {
+    renderedFrame_ = Time::frameCount();
+    if (!recording_ || framesSinceStep_ == 0 || !(frameScale_ < 1.0f)) return;
+    // Set before the frame began, as the device gave it: the tilt steering reads it in its Update.
+    const Vector3 g = Input::acceleration();
+    if (!accelerationTaped_ || g != fedAcceleration_)
+        tape_.events.push_back(
+            {tape_.stepCount, framesSinceStep_, FlightTape::Event::Kind::Acceleration, true, {}, 0, g});
+    fedAcceleration_ = g;
+    accelerationTaped_ = true;
+    TapeFrameInputs(framesSinceStep_, FrameInputs());
+}
+
+// Per channel, what a reader finds now; a channel no longer registered reads 0.
+std::vector<float> TapeRecorder::FrameInputs() const {
+    std::vector<float> values;
+    values.reserve(tape_.channels.size());
+    for (const FlightTape::Channel& c : tape_.channels) {
+        if (c.button)
+            values.push_back(VirtualInputManager::ButtonExists(c.name) && VirtualInputManager::GetButton(c.name) ? 1
+                                                                                                                 : 0);
+        else
+            values.push_back(VirtualInputManager::AxisExists(c.name) ? VirtualInputManager::GetAxis(c.name) : 0);
+    }
+    return values;
+}
+
+void TapeRecorder::TapeFrameInputs(uint32_t frame, const std::vector<float>& values) {
+    for (std::size_t i = 0; i < values.size() && i < fed_.size(); ++i) {
+        if (values[i] == fed_[i]) continue;
+        const FlightTape::Channel& c = tape_.channels[i];
+        tape_.events.push_back({tape_.stepCount, frame,
+                                c.button ? FlightTape::Event::Kind::Button : FlightTape::Event::Kind::Axis, false,
+                                c.name, values[i]});
+        fed_[i] = values[i];
+    }
+}
 
 void TapeRecorder::Stop() {
     if (recording_) End();
@@ -79,7 +132,7 @@ void TapeRecorder::BeginFixedStep(float) {
         End();
         return;
     }
-    for (FlightTape::UiEvent& e : pending_) {
+    for (FlightTape::Event& e : pending_) {
         e.step = tape_.stepCount;
         tape_.events.push_back(std::move(e));
     }
@@ -98,6 +151,8 @@ void TapeRecorder::Begin() {
     tape_.prefs = std::move(loadedPrefs_);
     loadedPrefs_.clear();
     tapeScene_ = gh.gameObject->scene();
+    fed_.clear();
+    accelerationTaped_ = false;
     fullReported_ = channelsFullReported_ = false;
     recording_ = true;
     for (const Listener& l : std::vector<Listener>(began_)) l(tape_);
@@ -114,6 +169,7 @@ FlightTape::Channel* TapeRecorder::ChannelFor(const std::string& name, bool butt
         return nullptr;
     }
     tape_.channels.push_back({name, button, tape_.stepCount, {}});
+    fed_.push_back(0);
     return &tape_.channels.back();
 }
 
@@ -129,8 +185,11 @@ void TapeRecorder::TapeInputs() {
         if (FlightTape::Channel* c = ChannelFor(name, true))
             c->values.push_back(VirtualInputManager::GetButton(name) ? 1 : 0);
     // A channel that is no longer registered reads as a new one would: 0.
-    for (FlightTape::Channel& c : tape_.channels)
+    for (std::size_t i = 0; i < tape_.channels.size(); ++i) {
+        FlightTape::Channel& c = tape_.channels[i];
         if (c.values.size() < tape_.stepCount + 1 - c.firstStep) c.values.push_back(0);
+        fed_[i] = c.button ? static_cast<float>(c.values.back()) : FlightTape::AxisValue(c.values.back());
+    }
 }
 
 void TapeRecorder::FixedStep(float) {
@@ -164,6 +223,13 @@ void TapeRecorder::End() {
     }
     std::erase_if(tape_.channels,
                   [&](const FlightTape::Channel& c) { return c.firstStep >= tape_.stepCount && c.values.empty(); });
-    std::erase_if(tape_.events, [&](const FlightTape::UiEvent& e) { return e.step >= tape_.stepCount; });
+    std::erase_if(tape_.events, [&](const FlightTape::Event& e) { return e.step >= tape_.stepCount; });
+    // In the order a replay meets them: by step, then frame, what came between frames first.
+    std::stable_sort(tape_.events.begin(), tape_.events.end(),
+                     [](const FlightTape::Event& a, const FlightTape::Event& b) {
+                         if (a.step != b.step) return a.step < b.step;
+                         if (a.frame != b.frame) return a.frame < b.frame;
+                         return a.between && !b.between;
+                     });
     for (const Listener& l : std::vector<Listener>(ended_)) l(tape_);
 }

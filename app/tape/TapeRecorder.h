@@ -6,7 +6,10 @@
 // Before each fixed step it reads every virtual axis and button, rounds each
 // axis to a whole FlightTape::kAxisQuantum and writes it back, so the step
 // reads exactly what is taped; clicks and widget moves heard since the last
-// step are taped before it, with the frame they took effect in. After each step it tapes the aeroplane's pose, and
+// step are taped before it, with the frame they took effect in. A frame that
+// runs no step while the world is slowed (a tutorial frozen until the stick
+// moves, a pause) tapes the axes and buttons it read and the accelerometer
+// (which the tilt steering turns into axes), as they change. After each step it tapes the aeroplane's pose, and
 // after each whole simulated second a checksum of the flight's state.
 //
 // Every scene load starts the game's random numbers afresh from a seed drawn
@@ -26,7 +29,7 @@ public:
     using Listener = std::function<void(const FlightTape& tape)>;
     static constexpr int kOrder = 100;  // after the physics step, before rendering
 
-    explicit TapeRecorder(uint32_t runSeed) : runSeed_(runSeed) {}
+    explicit TapeRecorder(uint32_t runSeed);
 
     // Told when a tape begins (its header and preferences are set, nothing
     // else yet) and when it ends. They may create objects and write preferences.
@@ -47,6 +50,7 @@ public:
 
     int order() const override { return kOrder; }
     void BeginFrame() override;
+    void Render() override;
     void SceneLoading(int buildIndex) override;
     void SceneUnloading(Scene& scene) override;
     void BeginFixedStep(float dt) override;
@@ -56,6 +60,9 @@ private:
     void Begin();
     void TapeInputs();
     FlightTape::Channel* ChannelFor(const std::string& name, bool button);
+    void Heard(FlightTape::Event::Kind kind, const std::string& path, float value);
+    std::vector<float> FrameInputs() const;
+    void TapeFrameInputs(uint32_t frame, const std::vector<float>& values);
     void End();
 
     uint32_t runSeed_;
@@ -69,7 +76,12 @@ private:
     bool fullReported_ = false;
     bool channelsFullReported_ = false;
     FlightTape tape_;
-    std::vector<FlightTape::UiEvent> pending_;  // heard since the last step; their step not yet known
-    uint32_t framesSinceStep_ = 0;              // frames begun since the last fixed step (or the scene load)
+    std::vector<FlightTape::Event> pending_;  // heard since the last step; their step not yet known
+    uint32_t framesSinceStep_ = 0;            // frames begun since the last fixed step (or the scene load)
+    int64_t renderedFrame_ = -1;              // Time::frameCount of the last frame that ended
+    std::vector<float> fed_;                  // per channel: what the game was last given, by a step or a frame
+    float frameScale_ = 1;                    // the time scale the frame under way began with
+    Vector3 fedAcceleration_{0, 0, 0};        // the accelerometer last taped; none yet at first
+    bool accelerationTaped_ = false;
     std::vector<Listener> began_, ended_;
 };

@@ -141,6 +141,12 @@ int PhysicsWorld::bulletObjectCount() const { return world_->getNumCollisionObje
 
 // ---------------------------------------------------------------- the step
 
+// A ray cast puts what changed into Bullet at once. Done here for every
+// frame, so a ray cast from outside the frame (a pilot between frames) finds
+// nothing left to put in, and the next step runs the same whether or not one
+// was cast.
+void PhysicsWorld::Render() { SyncStructure(); }
+
 void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0)) return;
     SyncTransforms();

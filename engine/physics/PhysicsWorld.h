@@ -43,6 +43,8 @@ public:
     ~PhysicsWorld() override;
 
     void FixedStep(float dt) override;
+    // Puts the colliders and bodies the frame enabled or changed into Bullet.
+    void Render() override;
 
     Vector3 gravity() const { return gravity_; }  // m/s²
     void gravity(const Vector3& g);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -56,18 +58,23 @@ const std::vector<bool>& LevelsOnWater() {
 
 int LevelCount() { return static_cast<int>(LevelsOnWater().size()); }
 
+// A folder of this process's own: other builds may run these tests at the same time.
 fs::path Scratch(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("propwash-tape-" + name);
+    const fs::path dir = fs::temp_directory_path() / ("propwash-tape-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
 }
 
+enum class Scheme { Stick = 1, Tilt = 2 };  // as stored under "ControllerType"
+
 // Flies `level` with the autopilot to its completion and a second on, taping
 // it to `tape`; the lake is landed on with the seaplane, aeroplane 1.
-ProgramRun RecordLevel(const fs::path& dir, int level, const fs::path& tape, int seed = 7) {
+ProgramRun RecordLevel(const fs::path& dir, int level, const fs::path& tape, Scheme scheme = Scheme::Stick,
+                       int seed = 7) {
     std::ofstream script(dir / "fly.txt");
-    script << "set-pref int CurrentLevel " << level << "\n"
+    script << "set-pref int ControllerType " << static_cast<int>(scheme) << "\n"
+           << "set-pref int CurrentLevel " << level << "\n"
            << "set-pref int Unlocked_Levels " << level + 1 << "\n"
            << "set-pref int CurrentPlane " << (LevelsOnWater()[static_cast<std::size_t>(level)] ? 1 : 0) << "\n"
            << "load-scene 1\n"
@@ -87,15 +94,15 @@ std::string Bytes(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class LevelTape : public ::testing::TestWithParam<int> {};
+class LevelTape : public ::testing::TestWithParam<std::tuple<int, Scheme>> {};
 }  // namespace
 
 TEST(FlightTapes, TheGameplaySceneHasLevelsToTape) { EXPECT_GE(LevelCount(), 9); }
 
 TEST_P(LevelTape, AFlightOfTheLevelReplaysToTheSameChecksums) {
-    const int level = GetParam();
-    const fs::path dir = Scratch("level" + std::to_string(level));
-    const ProgramRun recorded = RecordLevel(dir, level, dir / "flight.tape");
+    const auto [level, scheme] = GetParam();
+    const fs::path dir = Scratch("level" + std::to_string(level) + (scheme == Scheme::Tilt ? "-tilt" : "-stick"));
+    const ProgramRun recorded = RecordLevel(dir, level, dir / "flight.tape", scheme);
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     EXPECT_NE(recorded.output.find("flight tape written to"), std::string::npos) << recorded.output;
 
@@ -116,9 +123,13 @@ TEST_P(LevelTape, AFlightOfTheLevelReplaysToTheSameChecksums) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelTape, ::testing::Range(0, LevelCount()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
+// Each level with each control scheme: the stick's axes and the tilt steering's.
+INSTANTIATE_TEST_SUITE_P(Levels, LevelTape,
+                         ::testing::Combine(::testing::Range(0, LevelCount()),
+                                            ::testing::Values(Scheme::Stick, Scheme::Tilt)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, Scheme>>& info) {
+                             return "Level" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Scheme::Tilt ? "Tilt" : "Stick");
                          });
 
 TEST(FlightTapes, TheSameFlightTapesTheSameBytes) {
@@ -130,9 +141,10 @@ TEST(FlightTapes, TheSameFlightTapesTheSameBytes) {
     fs::remove_all(dir);
 }
 
+// A ring level: the tutorial's first steps take the roll away, so the stick would change nothing there.
 TEST(FlightTapes, AChangedTapeDivergesAtTheSecondOfTheChange) {
     const fs::path dir = Scratch("tampered");
-    ASSERT_EQ(RecordLevel(dir, 0, dir / "flight.tape").exitCode, 0);
+    ASSERT_EQ(RecordLevel(dir, 1, dir / "flight.tape").exitCode, 0);
     FlightTape flown;
     std::string error;
     ASSERT_TRUE(TapeFile::Load(dir / "flight.tape", flown, error)) << error;
@@ -158,7 +170,7 @@ TEST(FlightTapes, AChangedTapeDivergesAtTheSecondOfTheChange) {
          nudged / perSecond + 1},
         {"the objective's OK never pressed",
          [](FlightTape& t) {
-             return std::erase_if(t.events, [](const FlightTape::UiEvent& e) { return e.path.ends_with("/OK"); }) > 0;
+             return std::erase_if(t.events, [](const FlightTape::Event& e) { return e.path.ends_with("/OK"); }) > 0;
          },
          flown.releaseStep / perSecond + 1},
     };

@@ -62,10 +62,11 @@ protected:
         ASSERT_TRUE(o.ok) << o.message;
     }
 
-    // Level 0 from the menu's hand-over; the objective's OK after `wait` seconds.
-    static std::string Level0(double wait) {
-        return "set-pref int CurrentLevel 0\nload-scene 1\nwait " + std::to_string(wait) +
-               "\nclick ObjDialoguebg/Panel/OK\nautopilot on\n";
+    // A ring level from the menu's hand-over, flown with the stick; the
+    // objective's OK after `wait` seconds.
+    static std::string RingLevel(double wait) {
+        return "set-pref int ControllerType 1\nset-pref int CurrentLevel 1\nload-scene 1\nwait " +
+               std::to_string(wait) + "\nclick ObjDialoguebg/Panel/OK\nautopilot on\n";
     }
 
     static GhostFlight* Ghost() {
@@ -81,13 +82,13 @@ protected:
 
 TEST_F(GhostFlightTest, TheBestFlightFliesAlongFromThePlayersTakeOff) {
     Start();
-    Run(Level0(4.5) + "until active LevelCompbg timeout 400\n");
+    Run(RingLevel(4.5) + "until active LevelCompbg timeout 400\n");
     app.reset();
-    ASSERT_TRUE(fs::exists(dir / "data" / "best-flights" / "level-0.tape"));
-    ASSERT_GT(BestFlights::BestTime(0), 0);
+    ASSERT_TRUE(fs::exists(dir / "data" / "best-flights" / "level-1.tape"));
+    ASSERT_GT(BestFlights::BestTime(1), 0);
 
     Start();
-    Run("set-pref int CurrentLevel 0\nload-scene 1\nframes 2\n");
+    Run("set-pref int CurrentLevel 1\nload-scene 1\nframes 2\n");
     GhostFlight* ghost = Ghost();
     ASSERT_NE(ghost, nullptr);
     EXPECT_FALSE(ghost->flying());
@@ -109,16 +110,16 @@ TEST_F(GhostFlightTest, TheBestFlightFliesAlongFromThePlayersTakeOff) {
     Run("wait 6\nclick ObjDialoguebg/Panel/OK\nautopilot on\nwait 10\n");
     ASSERT_EQ(Ghost(), ghost);
     EXPECT_TRUE(ghost->flying());
-    EXPECT_GT(Vec3::Distance(ghost->transform->position(), GameHandler::gh->SpawnPositions[0]->position()), 300.0f);
+    EXPECT_GT(Vec3::Distance(ghost->transform->position(), GameHandler::gh->SpawnPositions[1]->position()), 300.0f);
     EXPECT_LT(Vec3::Distance(ghost->transform->position(), PlanePosition()), 0.05f);
 }
 
 TEST_F(GhostFlightTest, SwitchedOffThereIsNoGhost) {
     Start();
-    Run(Level0(4.5) + "until active LevelCompbg timeout 400\n");
+    Run(RingLevel(4.5) + "until active LevelCompbg timeout 400\n");
     Start();
     Run("set-pref int " + std::string(PrefKeys::GhostsOn) +
-        " 0\nset-pref int CurrentLevel 0\nload-scene 1\nframes 2\n");
+        " 0\nset-pref int CurrentLevel 1\nload-scene 1\nframes 2\n");
     EXPECT_EQ(GameObject::Find("Ghost"), nullptr);
     Run("set-pref int " + std::string(PrefKeys::GhostsOn) + " 1\nload-scene 1\nframes 2\n");
     EXPECT_NE(Ghost(), nullptr);

@@ -11,7 +11,7 @@
 #include "app/tape/FlightTape.h"
 
 // 230 steps: an axis from the start, a button from step 40, an axis from
-// step 100 with long steady runs, three clicks and a lever moved, four checksums, 46 poses.
+// step 100 with long steady runs, clicks, a lever moved, frame inputs, four checksums, 46 poses.
 inline FlightTape SampleTape() {
     FlightTape t;
     t.scene = 1;
@@ -33,11 +33,14 @@ inline FlightTape SampleTape() {
         if (s >= 100) pitch.values.push_back(s < 150 ? -4096 : s < 151 ? 123 : 0);
     }
     t.channels = {roll, brakes, pitch};
-    using Kind = FlightTape::UiEvent::Kind;
-    t.events = {{0, 1, Kind::Click, "Canvas/ObjDialoguebg/Panel/OK", 0},
-                {120, 2, Kind::Click, "Canvas/Pause", 0},
-                {120, 2, Kind::Value, "Canvas/Guide/ThrottleSlider", 0.375f},
-                {120, 3, Kind::Click, "Canvas/GamePausedbg/Resume", 0}};
+    using Kind = FlightTape::Event::Kind;
+    t.events = {{0, 1, Kind::Click, true, "Canvas/ObjDialoguebg/Panel/OK", 0},
+                {120, 2, Kind::Click, false, "Canvas/Pause", 0},
+                {120, 2, Kind::Value, false, "Canvas/Guide/ThrottleSlider", 0.375f},
+                {120, 3, Kind::Axis, false, "Mouse Y", -1.0f},
+                {120, 4, Kind::Button, false, "Fire1", 1.0f},
+                {120, 4, Kind::Acceleration, true, "", 0, {-0.9f, 0.25f, -0.3f}},
+                {120, 5, Kind::Click, true, "Canvas/GamePausedbg/Resume", 0}};
     t.checksums = {0x12345678, 0x9abcdef0, 0, 0xffffffff};
     for (std::size_t i = 0; i < FlightTape::PoseCount(t.stepCount); ++i) {
         const float s = static_cast<float>(i);

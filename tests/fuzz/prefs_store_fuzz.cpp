@@ -38,7 +38,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
-#include "game/menu/MenuStart.h"
 #include "game/missions/BaloonCollectHandler.h"
 #include "game/missions/StarHandler.h"
 #include "game/play/GameHandler.h"
@@ -272,9 +271,6 @@ void RunReaders() {
     BaloonCollectHandler* balloon = nullptr;
     StarHandler* star = nullptr;
     runtime.BuildScene("readers", [&] {
-        GameObject* menu = GameObject::Create("Menu");
-        auto* start = menu->AddComponent<MenuStart>();
-        start->selectionText = GameObject::Create("Selection", menu->transform)->AddComponent<Text>();
         GameObject::Create("GameHandler")->AddComponent<GameHandler>();
         GameObject* plane = GameObject::Create("Plane");
         plane->tag = "Player";

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "game/controls/AxisShaping.h"
 #include "game/controls/VirtualAxis.h"
 #include "game/controls/VirtualInputManager.h"
 #include "game/play/GameHandler.h"
@@ -53,7 +54,10 @@ void TiltInput::Update() {
         }
     }
 
-    const float value = Mathf::InverseLerp(-fullTiltAngle, fullTiltAngle, angle) * 2 - 1;
+    const float deflection = Mathf::InverseLerp(-fullTiltAngle, fullTiltAngle, angle) * 2 - 1;
+    const AxisShaping shaping = AxisShaping::FromSettings();
+    const float value =
+        tiltAroundAxis == AxisOptions::SidewaysAxis ? shaping.Pitch(deflection) : shaping.Roll(deflection);
     switch (mapping.type) {
         case AxisMapping::MappingType::NamedAxis:
             if (m_SteerAxis) m_SteerAxis->Update(value);
@@ -68,6 +72,15 @@ void TiltInput::Update() {
             VirtualInputManager::SetVirtualMousePositionZ(value * static_cast<float>(Screen::width()));
             break;
     }
+}
+
+float TiltInput::MeasuredAngleFor(float value) const {
+    const AxisShaping shaping = AxisShaping::FromSettings();
+    const float deflection = tiltAroundAxis == AxisOptions::SidewaysAxis ? shaping.PitchDeflectionFor(value)
+                                                                         : shaping.RollDeflectionFor(value);
+    const float calibration =
+        tiltAroundAxis == AxisOptions::SidewaysAxis ? angleCaliberatedSideWays : angleCaliberatedForward;
+    return deflection * fullTiltAngle - centreAngleOffset - calibration;
 }
 
 void TiltInput::OnDisable() {

@@ -9,6 +9,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/progress/PlayerSettings.h"
 #include "game/progress/PrefKeys.h"
+#include "game/services/AdsUtility.h"
 
 namespace {
 enum : int32_t { kJoystick = 1, kTilt = 2 };
@@ -26,6 +27,7 @@ bool AnyDamaged() {
 
 void SettingsPanel::OnEnable() {
     for (const Ref<GameObject>& covered : hideWhileOpen) Show(covered, false);
+    if (hidesBigBanner) AdsUtility::hideBigBanner();
     Show(calibratedNote, false);
     if (Text* notice = noticeText.get()) {
         notice->enabled(AnyDamaged());
@@ -36,6 +38,8 @@ void SettingsPanel::OnEnable() {
 
 void SettingsPanel::OnDisable() {
     for (const Ref<GameObject>& covered : hideWhileOpen) Show(covered, true);
+    const Transform* under = transform->parent();
+    if (hidesBigBanner && under && under->gameObject->activeSelf()) AdsUtility::showBigBanner(bigBannerPosition);
 }
 
 void SettingsPanel::Close() {
@@ -102,6 +106,8 @@ const bool registered = ComponentRegistration<SettingsPanel>("SettingsPanel")
                             .Field("recalibrateButton", &SettingsPanel::recalibrateButton)
                             .Field("calibratedNote", &SettingsPanel::calibratedNote)
                             .Field("noticeText", &SettingsPanel::noticeText)
+                            .Field("hidesBigBanner", &SettingsPanel::hidesBigBanner)
+                            .Field("bigBannerPosition", &SettingsPanel::bigBannerPosition)
                             .Op("Close", &SettingsPanel::Close)
                             .Op("ChooseJoystick", &SettingsPanel::ChooseJoystick)
                             .Op("ChooseTilt", &SettingsPanel::ChooseTilt)

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/progress/Setting.h"
+#include "game/services/BigBannerPosition.h"
 
 class Button;
 class Text;
@@ -31,6 +32,11 @@ public:
     Ref<Button> recalibrateButton;               // may be none
     Ref<GameObject> calibratedNote;              // shown after a recalibration; may be none
     Ref<Text> noticeText;                        // says that damaged settings are back to defaults; may be none
+    // Over the pause dialog, whose big banner would lie across the panel: the
+    // banner goes while the panel is open and comes back, at this position,
+    // when it closes onto the dialog (not when the dialog itself closes).
+    bool hidesBigBanner = false;
+    BigBannerPosition bigBannerPosition = BigBannerPosition::Left;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -10,6 +10,15 @@
 #include "game/progress/PrefKeys.h"
 
 namespace {
+// A float as people write it: 1.5, not 1.500000.
+std::string Figure(float v) {
+    std::string s = std::to_string(v);
+    if (s.find('.') == std::string::npos) return s;  // inf, nan
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
 enum class Reading { Absent, Usable, Unusable };
 
 // What the entry holds, as the setting's type; `text` describes an unusable one.
@@ -30,15 +39,8 @@ Reading Read(const PlayerSettings::Spec& spec, float& value, std::string* text) 
         value = stored;
         return Reading::Usable;
     }
-    if (text) *text = std::isnan(stored) ? "a value that is not a number" : std::to_string(stored);
+    if (text) *text = std::isnan(stored) ? "a value that is not a number" : Figure(stored);
     return Reading::Unusable;
-}
-
-std::string Figure(float v) {
-    std::string s = std::to_string(v);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
 }
 }  // namespace
 

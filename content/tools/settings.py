@@ -48,16 +48,23 @@ def slider_row(root, name, words, setting, y):
     ]
 
 
-def toggle_row(root, name, words, setting, y, on="ON", off="OFF"):
+def toggle_row(root, words, setting, y, on="ON", off="OFF"):
+    """A switch: the whole row is its button, named after its caption, with
+    the state in a pill at its right end."""
+    name = "".join(w[:1].upper() + w[1:] for w in words.split())
     path = "%s/Panel/%s" % (root, name)
-    switch = obj(name, components=[
-        rect(CENTER, (700, y), (200, 80)),
-        image(TOGGLE_OFF),
+    return [obj(name, components=[
+        rect(CENTER, (420, y), (760, 84)),
+        image([1, 1, 1, 0.05]),
         comp("Button", onClick=[binding(path, "SettingToggle", "Toggle")]),
-        comp("SettingToggle", setting=setting, stateText=path + "/Label", stateImage=path, onText=on, offText=off,
-             onColor=TOGGLE_ON, offColor=TOGGLE_OFF),
-    ], children=[obj("Label", components=[full(), label(off, 38)])])
-    return [caption(name + "Label", words, 330, y, 460), switch]
+        comp("SettingToggle", setting=setting, stateText=path + "/State/Text", stateImage=path + "/State", onText=on,
+             offText=off, onColor=TOGGLE_ON, offColor=TOGGLE_OFF),
+    ], children=[
+        obj("Label", components=[rect(LEFT, (20, 0), (500, 64)), label(words, 34, MUTED, "MiddleLeft", bold=False)]),
+        obj("State", components=[rect(RIGHT, (-8, 0), (200, 70)), image(TOGGLE_OFF, "rounded", False)], children=[
+            obj("Text", components=[full(), label(off, 38)]),
+        ]),
+    ])]
 
 
 def scheme_button(root, name, words, op, x, y):
@@ -68,9 +75,10 @@ def scheme_button(root, name, words, op, x, y):
     ]
 
 
-def panel(root, dim=True, covers=()):
+def panel(root, dim=True, covers=(), big_banner=False):
     """The panel at object path `root`, hidden until shown; `covers` are the
-    objects it hides while it is open."""
+    objects it hides while it is open, `big_banner` whether the big banner of
+    what it covers goes too."""
     box = root + "/Panel"
     left, right = LEFT_ROWS, RIGHT_ROWS
     body = (
@@ -78,7 +86,7 @@ def panel(root, dim=True, covers=()):
         + slider_row(root, "SoundVolume", "Effects", "SoundVolume", left[1])
         + slider_row(root, "StickSensitivity", "Stick sensitivity", "StickSensitivity", left[2])
         + [caption("ControlsLabel", "Controls", -640, left[3])]
-        + scheme_button(root, "Joystick", "STICK", "ChooseJoystick", -360, left[3])
+        + scheme_button(root, "Stick", "STICK", "ChooseJoystick", -360, left[3])
         + scheme_button(root, "Tilt", "TILT", "ChooseTilt", -160, left[3])
         + [
             caption("TiltLevelLabel", "Tilt level", -640, left[4]),
@@ -87,10 +95,10 @@ def panel(root, dim=True, covers=()):
             text("Calibrated", "Level set!", CENTER, (0, left[4]), (220, 64), 34, GOLD, align="MiddleLeft",
                  active=False),
         ]
-        + toggle_row(root, "InvertPitch", "Invert pitch", "InvertPitch", right[0])
-        + toggle_row(root, "Ghosts", "Ghost of best flight", "GhostsOn", right[1])
-        + toggle_row(root, "PauseOnFocusLoss", "Pause in background", "PauseOnFocusLoss", right[2])
-        + toggle_row(root, "Consent", "Ads chosen for you", "ConsentGiven", right[3], on="YES", off="NO")
+        + toggle_row(root, "Invert pitch", "InvertPitch", right[0])
+        + toggle_row(root, "Ghost of best flight", "GhostsOn", right[1])
+        + toggle_row(root, "Pause in background", "PauseOnFocusLoss", right[2])
+        + toggle_row(root, "Ads chosen for you", "ConsentGiven", right[3], on="YES", off="NO")
         + [
             text("Notice", "", CENTER, (0, -255), (1500, 44), 28, "#ff8a7a", bold=False, best_fit=True),
             button("CLOSE", [panel_op(root, "Close")], BOTTOM, (0, 30), (320, 100), GREEN, 44, name="Close"),
@@ -98,9 +106,9 @@ def panel(root, dim=True, covers=()):
     )
     d = dialog(root.split("/")[-1], "Settings", body, size=SIZE, dim=dim, extra=[
         comp("ObjectActivator"),
-        comp("SettingsPanel", hideWhileOpen=list(covers), joystickMark=box + "/JoystickMark",
+        comp("SettingsPanel", hideWhileOpen=list(covers), joystickMark=box + "/StickMark",
              tiltMark=box + "/TiltMark", recalibrateButton=box + "/Recalibrate", calibratedNote=box + "/Calibrated",
-             noticeText=box + "/Notice"),
+             noticeText=box + "/Notice", hidesBigBanner=big_banner),
     ])
     # Opaque, unlike the other dialogs: nothing of what lies under it (the
     # daily bonus, the pause dialog) shows through its rows.
@@ -135,5 +143,5 @@ def in_pause_dialog(pause, click):
     box = pause["children"][0]
     box["children"].append(button("SETTINGS", [click, open_binding(PAUSE_ROOT)], CENTER, (0, -330), (420, 90), GREY,
                                   40, name="Settings"))
-    pause["children"].append(panel(PAUSE_ROOT, dim=False, covers=[PAUSE + "/Panel"]))
+    pause["children"].append(panel(PAUSE_ROOT, dim=False, covers=[PAUSE + "/Panel"], big_banner=True))
     return pause

@@ -19,7 +19,8 @@
 //
 // A calibration request of GameHandler makes the present attitude the centre:
 // the calibration angle becomes whatever cancels the angle measured now, so
-// this frame and every later one at the same attitude read 0.
+// this frame and every later one at the same attitude read 0. The input that
+// takes the request calibrates every input of its mode in its group with it.
 
 #include <memory>
 #include <string>
@@ -58,6 +59,11 @@ public:
 
     // The accelerometer reading (Input's device axes) in the screen's axes.
     static Vector3 ScreenAxes(const Vector3& device);
+
+private:
+    // Degrees about this input's axis for the reading `a` (screen axes), offset included.
+    float Measured(const Vector3& a) const;
+    void CalibrateGroup(const Vector3& a);
 };
 
 REGISTER_ENUM(TiltInput::AxisOptions, {TiltInput::AxisOptions::ForwardAxis, "ForwardAxis"},

@@ -39,7 +39,13 @@ void SettingsPanel::OnEnable() {
 void SettingsPanel::OnDisable() {
     for (const Ref<GameObject>& covered : hideWhileOpen) Show(covered, true);
     const Transform* under = transform->parent();
-    if (hidesBigBanner && under && under->gameObject->activeSelf()) AdsUtility::showBigBanner(bigBannerPosition);
+    if (!under) return;
+    if (under->gameObject->activeSelf()) {
+        if (hidesBigBanner) AdsUtility::showBigBanner(bigBannerPosition);
+        return;
+    }
+    // Closed with the dialog it lies over: that dialog opens on its own box the next time.
+    gameObject->SetActive(false);
 }
 
 void SettingsPanel::Close() {

@@ -137,6 +137,21 @@ TEST_F(SettingsPanelTest, FromTheMenuEverySettingIsSavedUnderItsKeyAndAppliedAtO
     EXPECT_TRUE(Active(At("StickMark")));
 }
 
+TEST_F(SettingsPanelTest, OnTheMenuTheBackKeyClosesTheSettingsBeforeAskingToLeave) {
+    OpenFromMenu();
+    auto back = [&] {
+        Input::SimulateKeyDown(Key::Escape);
+        runtime.RunFrames(1);
+        Input::SimulateKeyUp(Key::Escape);
+        runtime.RunFrames(1);
+    };
+    back();
+    EXPECT_FALSE(Active("Canvas/Settings"));
+    EXPECT_FALSE(ads->exitDialog());
+    back();
+    EXPECT_TRUE(ads->exitDialog());
+}
+
 TEST_F(SettingsPanelTest, SavedValuesAreUsedAndShownAtTheNextStart) {
     // What an earlier run saved.
     PlayerPrefs::SetFloat(PrefKeys::MusicVolume, 0.3f);

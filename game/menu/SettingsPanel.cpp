@@ -38,14 +38,17 @@ void SettingsPanel::OnEnable() {
 
 void SettingsPanel::OnDisable() {
     for (const Ref<GameObject>& covered : hideWhileOpen) Show(covered, true);
-    const Transform* under = transform->parent();
-    if (!under) return;
-    if (under->gameObject->activeSelf()) {
+    const Transform* parent = transform->parent();
+    if (!parent) return;
+    const GameObject& under = *parent->gameObject;
+    if (under.activeInHierarchy()) {
+        // Closed by itself, back onto what it lies over.
         if (hidesBigBanner) AdsUtility::showBigBanner(bigBannerPosition);
-        return;
+    } else if (!under.activeSelf()) {
+        // Closed with the dialog it lies over: that dialog opens on its own box the next time.
+        gameObject->SetActive(false);
     }
-    // Closed with the dialog it lies over: that dialog opens on its own box the next time.
-    gameObject->SetActive(false);
+    // Otherwise its scene is unloading: nothing is to come back.
 }
 
 void SettingsPanel::Close() {

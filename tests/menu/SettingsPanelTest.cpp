@@ -281,6 +281,13 @@ TEST_F(SettingsPanelTest, TheBackKeyClosesTheSettingsBeforeThePauseDialog) {
     EXPECT_FALSE(Active("Canvas/GamePausedbg/Settings"));
 }
 
+TEST_F(SettingsPanelTest, LeavingTheSceneWithTheSettingsOpenBringsNoBannerBack) {
+    OpenFromPause();
+    ASSERT_FALSE(ads->bigBanner());
+    ASSERT_TRUE(Load(kMenuScene));
+    EXPECT_FALSE(ads->bigBanner());
+}
+
 TEST_F(SettingsPanelTest, VolumesSetInFlightReachTheGameplayMusicAtOnce) {
     OpenFromPause();
     SliderOf("MusicVolume")->value(0.8f);

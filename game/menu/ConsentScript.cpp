@@ -60,8 +60,8 @@ void ConsentScript::ShowDialog(bool value) {
     if (GameObject* d = dilog.get()) d->SetActive(value);
 }
 
-namespace {
-const bool registered = ComponentRegistration<ConsentScript>("ConsentScript")
+template <>
+const bool ComponentTable<ConsentScript>::registered = ComponentRegistration<ConsentScript>("ConsentScript")
                             .Field("TermConditionsLink", &ConsentScript::TermConditionsLink)
                             .Field("dilog", &ConsentScript::dilog)
                             .Op("Yes", &ConsentScript::Yes)
@@ -70,4 +70,3 @@ const bool registered = ComponentRegistration<ConsentScript>("ConsentScript")
                             .Op("openTermPolicy", &ConsentScript::openTermPolicy)
                             .Op("ChangeAnswer", &ConsentScript::ChangeAnswer)
                             .Commit();
-}

@@ -8,6 +8,5 @@ void ExitAd::Update() {
     if (Input::GetKeyDown(Key::Escape)) AdsUtility::showExitAd();
 }
 
-namespace {
-const bool registered = ComponentRegistration<ExitAd>("ExitAd").Commit();
-}
+template <>
+const bool ComponentTable<ExitAd>::registered = ComponentRegistration<ExitAd>("ExitAd").Commit();

@@ -19,6 +19,5 @@ void BackKeyPause::Update() {
     else gh->GamePaused();
 }
 
-namespace {
-const bool registered = ComponentRegistration<BackKeyPause>("BackKeyPause").Commit();
-}
+template <>
+const bool ComponentTable<BackKeyPause>::registered = ComponentRegistration<BackKeyPause>("BackKeyPause").Commit();

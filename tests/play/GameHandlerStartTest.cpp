@@ -194,8 +194,9 @@ TEST_P(Leave, AtFullSpeedWithTheMenuOnItsMainScreen) {
     const LeaveCase& c = GetParam();
     PlayerPrefs::SetInt("COMING_FROM_GAMEPLAY", 2);
     Load();
-    gh->GamePaused();
-    (gh->*c.leave)();
+    GameHandler* handler = gh;  // GCC's vptr check misreads `(gh->*c.leave)()` on a fixture member
+    handler->GamePaused();
+    (handler->*c.leave)();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(PlayerPrefs::GetInt("COMING_FROM_GAMEPLAY", -1), 0);
     runtime.RunFrames(1);

@@ -277,11 +277,11 @@ def drop_level(n, spawn, spots, reward, top):
 
 
 def drop_level_village(n):
-    return drop_level(n, (-150, 110, -1350), [(-120, -650, False), (90, 820, True)], 900, "Drop supplies to the village and the boat")
+    return drop_level(n, (-150, 110, -1350), [(-120, -650, False), (90, 820, True)], 1200, "Drop supplies to the village and the boat")
 
 
 def drop_level_three(n):
-    return drop_level(n, (150, 110, -1350), [(140, -760, False), (-170, 60, False), (-110, 1000, True)], 1200,
+    return drop_level(n, (150, 110, -1350), [(140, -760, False), (-170, 60, False), (-110, 1000, True)], 1700,
                       "Three drops: two villages and a boat")
 
 
@@ -356,13 +356,13 @@ def rescue_level(n, spawn, legs, point_turn, point_leg, reward, top, easy=True):
 
 
 def rescue_level_meadow(n):
-    return rescue_level(n, (-100, 105, -1300), [(0, 85), (10, 82), (10, 78), (-5, 74), (-10, 70)], -10, 200, 1100,
+    return rescue_level(n, (-100, 105, -1300), [(0, 85), (10, 82), (10, 78), (-5, 74), (-10, 70)], -10, 200, 1400,
                         "Follow the markers to the stranded hikers")
 
 
 def rescue_level_airstrip(n):
     return rescue_level(n, (200, 110, -900), [(0, 88), (-12, 86), (-14, 82), (-10, 80), (8, 76), (10, 72), (6, 70)],
-                        0, 220, 1400, "Follow the markers past the airstrip to the campers")
+                        0, 220, 1900, "Follow the markers past the airstrip to the campers")
 
 
 RESCUE_OBJECTIVES = [

@@ -25,5 +25,7 @@ const bool registered = ComponentRegistration<LevelHandler>("LevelHandler")
                             .Field("isDropSupplies", &LevelHandler::isDropSupplies)
                             .Field("LevelReward", &LevelHandler::LevelReward)
                             .Field("ObjectiveBarTop", &LevelHandler::ObjectiveBarTop)
+                            .Field("RaceCourse", &LevelHandler::RaceCourse)
+                            .Field("CountdownSeconds", &LevelHandler::CountdownSeconds)
                             .Commit();
 }

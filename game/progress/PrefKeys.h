@@ -34,6 +34,7 @@ inline constexpr std::string_view DailyBonusNumber = "DAILY_BONUS_NUMBER_";
 inline constexpr std::string_view DailyBonusLastTime = "DAILY_BONUS_LAST_TIME_";
 inline constexpr std::string_view GhostsOn = "GHOSTS_ON";  // 1 (or absent): the best flight flies along as a ghost; 0 off
 inline constexpr std::string_view BestTimePrefix = "BEST_TIME_";  // + level; float, seconds from take-off to finish
+inline constexpr std::string_view BestStarsPrefix = "BEST_STARS_";  // + level; most stars taken in one completed flight
 
 // A composed key: the prefix followed by the index in plain decimal digits.
 inline std::string Indexed(std::string_view prefix, int32_t index) {
@@ -42,6 +43,7 @@ inline std::string Indexed(std::string_view prefix, int32_t index) {
 inline std::string UnlockedPlane(int32_t plane) { return Indexed(UnlockedPlanesPrefix, plane); }
 inline std::string PlaneCost(int32_t plane) { return Indexed(PlaneCostPrefix, plane); }
 inline std::string BestTime(int32_t level) { return Indexed(BestTimePrefix, level); }
+inline std::string BestStars(int32_t level) { return Indexed(BestStarsPrefix, level); }
 
 }  // namespace PrefKeys
 

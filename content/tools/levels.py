@@ -119,7 +119,7 @@ def level1(n):
     for turn, height in ((20, 92), (20, 95), (-10, 95), (-25, 92), (-25, 90), (0, 88), (20, 90)):
         c.leg(turn, 135, height)
     c.check("Level%d" % n, easy=True)
-    return c, level(n, handler(n, "Rings", 450, "Follow the 8 rings through the valley", isRingCollectorLevel=True),
+    return c, level(n, handler(n, "Rings", 400, "Follow the 8 rings through the valley", isRingCollectorLevel=True),
                     c.spawn, [
         obj("Rings", children=rings(c)),
         obj("Stars", children=stars(c, [2, 5])),
@@ -370,16 +370,16 @@ def level8(n):
 
 
 def airstrip_from_the_lake(n):
-    # Out over the lake, round in a tighter turn than the runway's, and back
-    # down onto the airstrip from its northern end.
+    # Out over the lake, round its north end, and back down onto the airstrip
+    # from its northern end, the final over the water and the shore.
     x, z, w, l = world.AIRSTRIP
-    turn, leg, legs = 22.5, 100, 8
+    turn, leg, legs = 20, 105, 9
     shift = sum(leg * math.sin(math.radians(turn * (i + 1))) for i in range(legs))
-    c = Course((x - shift, 100, 795))
+    c = Course((x - shift, 100, 800))
     c.leg(0, FIRST_LEG, 80)
     for i in range(legs):
-        c.leg(turn, leg, 78 - 3.5 * (i + 1))
-    c.leg(0, 120, 48)
+        c.leg(turn, leg, 80 - 3 * (i + 1))
+    c.leg(0, 120, 50)
     c.check("Level%d" % n, easy=True, half_width=620)
     last = c.points[-1]
     north = z + l * 0.5
@@ -394,10 +394,10 @@ def airstrip_from_the_lake(n):
 def lighthouse_water_landing(n):
     # The seaplane down the lake's eastern coast, a dogleg past the
     # lighthouse's headland onto the water beside it.
-    c = Course((330, 96, -620))
+    c = Course((330, 96, -840))
     c.leg(0, FIRST_LEG, 80)
-    for turn, length, height in ((-20, 150, 72), (-10, 150, 64), (25, 140, 56), (5, 150, 48), (0, 130, 42),
-                                 (0, 110, 36)):
+    for turn, length, height in ((-20, 160, 76), (-10, 160, 72), (25, 160, 68), (5, 160, 64), (0, 150, 60),
+                                 (0, 150, 48), (0, 120, 38)):
         c.leg(turn, length, height)
     c.check("Level%d" % n, easy=True)
     last = c.points[-1]

@@ -64,12 +64,13 @@ void UnlockNextLevel(int32_t levelNo) {
     if (levelNo == 4) PlayerPrefs::SetInt(PrefKeys::ChapterUnlockEffect, 1);
 }
 
-// The most stars taken in one completed flight of the level; a stored count
-// out of range (a damaged store) is replaced by this flight's.
+// The most stars taken in one completed flight of the level (0 once it has
+// been completed without any); a negative stored count, which no flight
+// leaves, gives way to this flight's.
 void KeepBestStars(int32_t levelNo, int32_t stars) {
     const std::string key = PrefKeys::BestStars(levelNo);
-    const int32_t best = PlayerPrefs::GetInt(key, 0);
-    if (stars > best || best < 0) PlayerPrefs::SetInt(key, stars);
+    const int32_t best = PlayerPrefs::GetInt(key, -1);
+    if (stars > best) PlayerPrefs::SetInt(key, stars);
 }
 
 // From `start` (0 unless given) to `end` in real time, each value written in decimal into the text.

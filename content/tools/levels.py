@@ -1,13 +1,17 @@
-"""The levels in the order of play (LEVELS at the end): the tutorial, the six
-levels of rings, the race and the balloons, three landings, then two supply
-drops and two rescues (the tutorial, the drops and the rescues are built in
-missions.py). Each starts its aeroplane facing +z
+"""The levels in the order of play (LEVELS at the end): the first chapter
+(NOVICE) of the tutorial, two ring levels, the guided landing and a race,
+then the second (APPRENTICE), where every kind comes twice or more: rings,
+races, timed balloons, supply drops, rescues, runway landings and the
+seaplane's water landings (the tutorial, the drops and the rescues are built
+in missions.py). Each starts its aeroplane facing +z
 (every aeroplane keeps the scene's rotation) about 100 m up, with its course
 ahead. Courses are written as legs: at each ring the heading turns by at most
 MAX_TURN degrees (20 in practice) and, past the first ring, the height changes
 by at most MAX_CLIMB metres, so an autopilot that holds the next ring's height
 and steers at it in child order flies every level. Course.check enforces
-these and the clearance over the ground when the scene is written.
+these and the clearance over the ground when the scene is written; checks.py
+checks what each kind adds (the finish, the balloon circle and its clock, the
+drop targets, the rescue point, the approach and the touchdown zone).
 
 A leg is (turn in degrees at the start of the leg, length in metres, height
 of the ring at its end)."""
@@ -168,7 +172,7 @@ def level3(n):
                          (-8, 96), (10, 92)):
         c.leg(turn, 225, height)
     c.check("Level%d" % n, easy=True)
-    return race_level(n, c, 600, "Race through the gates to the finish", [3, 7])
+    return race_level(n, c, 700, "Race through the gates to the finish", [3, 7])
 
 
 def race_ridge(n):
@@ -320,7 +324,7 @@ def level6(n):
         c.leg(0, 150, height)
     c.check("Level%d" % n, easy=True)
     last = c.points[-1]
-    return c, level(n, handler(n, "Rings", 700, "Land on the airstrip", isLandingLevel=True), c.spawn, [
+    return c, level(n, handler(n, "Rings", 500, "Land on the airstrip", isLandingLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
         approach_trigger(n, (x, last[1], last[2] + 35), 0, tutorial=True),
         touchdown_zone("Touchdown", world.RUNWAY_TOP, (x, z - l * 0.5 + 20), l - 40, w - 4, 0, "tick"),
@@ -422,9 +426,9 @@ LEVELS = [
     (missions.tutorial_level, missions.TUTORIAL_OBJECTIVE),
     (level0, "Fly through all 6 rings.\nTake it easy and follow the yellow rings!"),
     (level1, "Follow the valley through all 8 rings.\nBank gently into the turns."),
-    (level3, "Race down the valley through the orange gates\nand cross the chequered finish line."),
     (level6, "Your first landing! Follow the rings down to the airstrip.\n"
              "Pull the throttle back when asked, then touch down gently."),
+    (level3, "Race down the valley through the orange gates\nand cross the chequered finish line."),
     # Chapter two, APPRENTICE: the ridge, the lake, the villages and the coast.
     (level2, "10 rings with climbs and turns.\nThe orange ring at the end finishes the level!"),
     (race_ridge, "Race across the ridge: over its crest, down its far side\nand back over it to the finish."),
@@ -453,8 +457,7 @@ def all_levels():
     built = [builder(n)[1] for n, (builder, _) in enumerate(LEVELS)]
     slowest = min(p["cruise"] for p in aircraft.PLANES)
     for n, lvl in enumerate(built):
-        # The wide turns of two landings reach a little way up the western slope.
-        checks.level("Level%d" % n, lvl, slowest, half_width=620)
+        checks.level("Level%d" % n, lvl, slowest)
     checks.texts(OBJECTIVES, [next(c for c in lvl["components"] if c["type"] == "LevelHandler")["ObjectiveBarTop"]
                               for lvl in built])
     return built

@@ -185,10 +185,10 @@ def level_bar(i, objective, reward, stars):
     return obj("LevelBar%d" % i, active=False, components=[full(), activator()], children=[
         text("Title", "LEVEL %d" % (i + 1), TOP, (0, -24), (560, 70), 56, GOLD),
         text("Rank", rank, TOP, (0, -84), (560, 40), 28, MUTED),
-        text("Objective", objective, CENTER, (0, 50), (560, 190), 32, best_fit=True),
+        text("Objective", objective, CENTER, (0, 66), (560, 170), 32, best_fit=True),
         # The best time and the stars of the best flight, read when the bar shows.
-        text("Record", "NO BEST TIME YET", CENTER, (0, -78), (580, 50), 32, STAR_INK, extra=[record(i, stars, True)]),
-        text("Reward", pays, BOTTOM, (0, 170), (560, 50), 34, GOLD),
+        text("Record", "NO BEST TIME YET", CENTER, (0, -46), (580, 46), 30, STAR_INK, extra=[record(i, stars, True)]),
+        text("Reward", pays, BOTTOM, (0, 168), (560, 46), 32, GOLD),
     ])
 
 
@@ -241,11 +241,11 @@ def level_selection_screen():
         button("CHAPTER 1 \u00b7 %s" % RANKS[0], [mm("ButtonClickSound"), show(LEVELS + "/Mode1"), show(LEVELS + "/Mode2", False),
                              show(LEVELS + "/ParentLevelBarMode1", False),
                              show(LEVELS + "/ParentLevelBarMode2", False)],
-               CENTER, (-235, 0), (450, 90), ORANGE, 32, name="Chapter1"),
+               CENTER, (-235, 0), (450, 90), ORANGE, 30, name="Chapter1"),
         button("CHAPTER 2 \u00b7 %s" % RANKS[1], [mm("ButtonClickSound"), show(LEVELS + "/Mode2"), show(LEVELS + "/Mode1", False),
                              show(LEVELS + "/ParentLevelBarMode1", False),
                              show(LEVELS + "/ParentLevelBarMode2", False)],
-               CENTER, (235, 0), (450, 90), ORANGE, 32, name="Chapter2"),
+               CENTER, (235, 0), (450, 90), ORANGE, 30, name="Chapter2"),
     ])
     effect = dialog("chapterUnlockEffect", "Chapter 2 is open!", [
         text("Message", "New missions wait over the lake.\nYou are an APPRENTICE now.", CENTER, (0, 20), (760, 180),

@@ -335,7 +335,7 @@ def rescue_set(level_path, x, z, heading):
     ] + cutscene_camera(set_path, shots, fov=48, zoom_to=40)), set_path + "/At/PlaneHolder"
 
 
-def rescue_level(n, spawn, legs, point_turn, point_leg, reward, top, easy=True):
+def rescue_level(n, spawn, legs, point_turn, point_leg, reward, top, easy=True, star_legs=()):
     path = "Levels/Level%d" % n
     c = levels.Course(spawn)
     c.leg(0, levels.FIRST_LEG, legs[0][1])
@@ -352,17 +352,18 @@ def rescue_level(n, spawn, legs, point_turn, point_leg, reward, top, easy=True):
         m["active"] = False  # revealed one a second after OK
     markers.append(rescue_point(path, 0, px, pz, heading, copies))
     handler = levels.handler(n, "Markers", reward, top, isRescueLevel=True)
-    return c, levels.level(n, handler, spawn, [obj("Markers", children=markers), cutscene])
+    extra = [obj("Stars", children=levels.stars(c, star_legs))] if star_legs else []
+    return c, levels.level(n, handler, spawn, [obj("Markers", children=markers), cutscene] + extra)
 
 
 def rescue_level_meadow(n):
     return rescue_level(n, (-100, 105, -1300), [(0, 85), (10, 82), (10, 78), (-5, 74), (-10, 70)], -10, 200, 1400,
-                        "Follow the markers to the stranded hikers")
+                        "Follow the markers to the stranded hikers", star_legs=(2, 4))
 
 
 def rescue_level_airstrip(n):
     return rescue_level(n, (200, 110, -900), [(0, 88), (-12, 86), (-14, 82), (-10, 80), (8, 76), (10, 72), (6, 70)],
-                        0, 220, 1900, "Follow the markers past the airstrip to the campers")
+                        0, 220, 1900, "Follow the markers past the airstrip to the campers", star_legs=(2, 4, 6))
 
 
 RESCUE_OBJECTIVES = [

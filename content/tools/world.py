@@ -1,12 +1,15 @@
 """The valley every level is flown in: a long flat floor between hills, a lake
-in its far half, a runway near its start and an airstrip halfway along,
-trees, rocks and clouds. The ground off the runways, the trees and the rocks
+in its far half with a rocky headland and its lighthouse on the eastern
+shore (the coast), a runway near its start and an airstrip halfway along, a
+ridge running down the valley's western side between them, trees, rocks and
+clouds. The ground off the runways, the trees, the rocks and the lighthouse
 are solid and wreck an aeroplane that hits them fast; the lake is a kill
 volume for every aeroplane but the seaplane.
 
 World axes: x right, y up, z along the valley (the way every aeroplane faces).
 The floor lies at y 0..3; the flying corridor |x| < 450, -1450 < z < 1450 is
-kept free of terrain above y 5, so every level volume above 25 m is clear."""
+kept free of terrain above y 5 except the ridge (up to about 55 m) and the
+headland (about 16 m), which the courses' checks fly clear of by 25 m."""
 
 import math
 

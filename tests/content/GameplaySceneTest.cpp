@@ -349,8 +349,8 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
     };
     // In the order of play: the first chapter's five, then the second's, every kind twice or more.
     const Case cases[] = {
-        {Kind::Tutorial, 200, 6}, {Kind::Rings, 300, 6},    {Kind::Rings, 400, 8},     {Kind::Race, 600, 8},
-        {Kind::Landing, 700, 4},  {Kind::Rings, 800, 10},   {Kind::Race, 900, 10},     {Kind::Balloons, 0, 8},
+        {Kind::Tutorial, 200, 6}, {Kind::Rings, 300, 6},    {Kind::Rings, 400, 8},     {Kind::Landing, 500, 4},
+        {Kind::Race, 700, 8},  {Kind::Rings, 800, 10},   {Kind::Race, 900, 10},     {Kind::Balloons, 0, 8},
         {Kind::Landing, 1000, 10}, {Kind::Rings, 1100, 8},  {Kind::Drop, 1200, 2},     {Kind::Landing, 1300, 4},
         {Kind::Rescue, 1400, 5},  {Kind::Race, 1500, 18},   {Kind::Balloons, 0, 8},    {Kind::Drop, 1700, 3},
         {Kind::Landing, 1800, 10}, {Kind::Rescue, 1900, 7}, {Kind::Landing, 2000, 7},

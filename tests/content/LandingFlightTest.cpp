@@ -85,8 +85,8 @@ TEST_F(LandingFlight, EachLandingTouchesDownUnderTheCrashSpeedAndCompletes) {
         int level, plane;
         const char* what;
     };
-    // The guided landing closes the first chapter; the others are the second's.
-    const Case cases[] = {{4, 0, "the guided landing on the airstrip"},
+    // The guided landing is the first chapter's; the others are the second's.
+    const Case cases[] = {{3, 0, "the guided landing on the airstrip"},
                           {8, 0, "the runway in the valley"},
                           {11, 1, "the seaplane on the lake"},
                           {16, 0, "the airstrip from the lake"},
@@ -103,7 +103,7 @@ TEST_F(LandingFlight, EachLandingTouchesDownUnderTheCrashSpeedAndCompletes) {
 }
 
 TEST_F(LandingFlight, TheGuidedLandingWaitsFrozenUntilTheThrottleIsPulledBack) {
-    const Flight f = Fly(4, 0);
+    const Flight f = Fly(3, 0);
     ASSERT_TRUE(f.completed);
     EXPECT_FLOAT_EQ(f.slowestTimeScale, LandingTriggerHandler::kFrozenTimeScale);
     ASSERT_GT(f.approachPower, 0.0f);

@@ -111,11 +111,11 @@ class LevelEndToEnd : public ::testing::TestWithParam<std::tuple<int, Scheme>> {
 }  // namespace
 
 TEST(LevelsEndToEnd, TheGameplaySceneHasItsLevels) {
-    // Chapter one (levels 0 to 4): the tutorial, two ring levels, a race and
-    // the guided landing. Chapter two: every kind of mission at least twice.
+    // Chapter one (levels 0 to 4): the tutorial, two ring levels, the guided
+    // landing and a race. Chapter two: every kind of mission at least twice.
     ASSERT_GE(Levels().size(), 15u);
     const std::vector<std::string> first = {"isTutorialLevel", "isRingCollectorLevel", "isRingCollectorLevel",
-                                            "isRaceLevel", "isLandingLevel"};
+                                            "isLandingLevel", "isRaceLevel"};
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(Levels()[i].kind, first[i]) << "level " << i;
     std::map<std::string, int> second;
     for (std::size_t i = first.size(); i < Levels().size(); ++i) ++second[Levels()[i].kind];

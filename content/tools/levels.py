@@ -246,8 +246,9 @@ def level5(n):
 
 
 def balloons_lake(n):
-    # A tighter circle low over the lake, against a shorter clock: flown
-    # clockwise from its western side, like the valley's balloons.
+    # A tighter circle low over the lake, every balloon at one height, against
+    # a shorter clock: flown clockwise from its western side, like the
+    # valley's balloons.
     cx, cz, r = BALLOONS_LAKE
     spawn = (cx - r, 90, cz - 300)
     count = 16
@@ -255,7 +256,7 @@ def balloons_lake(n):
     balloons, star_spots = [], []
     for i in range(count):
         theta = math.radians(10 + i * 360.0 / count)
-        pos = (cx - r * math.cos(theta), 46 + (i % 2) * 6, cz + r * math.sin(theta))
+        pos = (cx - r * math.cos(theta), 48, cz + r * math.sin(theta))
         colour = BALLOON_COLOURS[(i + 2) % len(BALLOON_COLOURS)]
         balloons.append(inst("prefabs/Balloon.json", name="Balloon%d" % i, pos=pos,
                              overrides=[override("MeshRenderer", "material", {"color": colour})]))

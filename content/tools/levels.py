@@ -126,7 +126,7 @@ def level1(n):
     return c, level(n, handler(n, "Rings", 400, "Follow the 8 rings through the valley", isRingCollectorLevel=True),
                     c.spawn, [
         obj("Rings", children=rings(c)),
-        obj("Stars", children=stars(c, [2, 5])),
+        obj("Stars", children=stars(c, [2])),
     ])
 
 
@@ -327,6 +327,7 @@ def level6(n):
     last = c.points[-1]
     return c, level(n, handler(n, "Rings", 500, "Land on the airstrip", isLandingLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
+        obj("Stars", children=stars(c, [2])),
         approach_trigger(n, (x, last[1], last[2] + 35), 0, tutorial=True),
         touchdown_zone("Touchdown", world.RUNWAY_TOP, (x, z - l * 0.5 + 20), l - 40, w - 4, 0, "tick"),
     ])
@@ -366,6 +367,7 @@ def level8(n):
     last = c.points[-1]
     return c, level(n, handler(n, "Rings", 1300, "Land the seaplane on the lake", isLandingLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
+        obj("Stars", children=stars(c, [2])),
         approach_trigger(n, (cx, last[1], last[2] + 25), 0),
         # Under the surface, round the floats' draft: only an aeroplane the
         # water carries gets there; any other meets the lake's kill volume first.

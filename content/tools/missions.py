@@ -273,7 +273,12 @@ def drop_level(n, spawn, spots, reward, top):
         sets.append(s)
         prev = (x, 0, z)
     handler = levels.handler(n, "Targets", reward, top, isDropSupplies=True)
-    return None, levels.level(n, handler, spawn, [obj("Targets", children=targets), obj("Ground", children=arts)] + sets)
+    # A star halfway along each run to a target, on the way there.
+    holds = [spawn] + [t["transform"]["position"] for t in targets]
+    found = [inst("prefabs/Star.json", name="Star%d" % k,
+                  pos=tuple((holds[k][i] + holds[k + 1][i]) * 0.5 for i in range(3))) for k in range(len(targets))]
+    return None, levels.level(n, handler, spawn, [obj("Targets", children=targets), obj("Ground", children=arts),
+                                                 obj("Stars", children=found)] + sets)
 
 
 def drop_level_village(n):

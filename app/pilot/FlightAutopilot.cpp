@@ -32,6 +32,9 @@
 namespace {
 constexpr float kStickFullDegrees = 80.0f;  // the bank or pitch a full stick asks for
 constexpr float kMaxBankDegrees = 40.0f;
+// Balloons lie round a course the fast aeroplanes cannot hold at 40 degrees
+// (the Hornet turns no tighter than some 370 m at 55 m/s): they may bank more.
+constexpr float kBalloonMaxBank = 40.0f;
 constexpr float kMaxClimbDegrees = 20.0f;
 constexpr float kSafeAltitude = 25.0f;  // pull up below this height above the ground
 constexpr float kStarDetour = 12.0f;    // a star this close to the line ahead is worth taking
@@ -55,6 +58,9 @@ constexpr float kFinalRollDamping = 1.0f;   // seconds: degrees of bank held off
 constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
 constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
 constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
+constexpr float kLegLookAhead = 50.0f;      // m ahead on the line into a balloon that it steers at
+constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes
+constexpr float kLegJoin = 40.0f;           // m: a balloon left this close by starts the next line
 constexpr float kDropDwell = 0.6f;        // real seconds before it presses a drop button that showed
 // A full deflection is asked for past the end, so the stick's whole pixels
 // and the tilt's clamp both land on exactly 1.
@@ -130,7 +136,9 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     }
     Vector3 target;
     Mode mode = Mode::Cruise;
-    if (!FindTarget(*plane->transform, target)) {
+    const bool found = FindTarget(*plane->transform, target);
+    if (!found || !balloonTarget_) hasLeg_ = false;
+    if (!found) {
         LevelHandler* level = gh->CurrentLevel();
         if (level && level->isLandingLevel && FinalApproach(*flight, target)) {
             mode = Mode::Landing;
@@ -153,7 +161,7 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     const float offNose = std::fabs(HeadingError(*plane->transform, target)) * Mathf::Rad2Deg;
     if (distance < kTurnRoom && offNose > 75.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
-    Vector3 aim = target;
+    Vector3 aim = balloonTarget_ ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
     if (extending_) {
         aim = plane->transform->position() + plane->transform->forward() * 200.0f;
         aim.y = target.y;
@@ -349,6 +357,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
     if (!level) return false;
     const Vector3 here = plane.position();
     bool found = false;
+    balloonTarget_ = false;
 
     // Rings, drop targets and the rescue point, in child order; rescue
     // markers not yet revealed are passed over.
@@ -396,7 +405,8 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
                 }
     }
     // Balloons in the order the level lays them out, skipping for now one that
-    // lies close behind (it comes round again); the nearest when all do.
+    // lies behind (it comes round again: turning back for a balloon missed
+    // costs as much as flying on round the course); the nearest when all do.
     if (!found) {
         auto balloons = level->gameObject->GetComponentsInChildren<BaloonCollectHandler>();
         float nearest = std::numeric_limits<float>::max();
@@ -404,7 +414,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             if (b->OnceHere) continue;
             Vector3 p = b->transform->position();
             float d = Vec3::Distance(p, here);
-            if (std::fabs(HeadingError(plane, p)) * Mathf::Rad2Deg < 100.0f || d > 250.0f) {
+            if (std::fabs(HeadingError(plane, p)) * Mathf::Rad2Deg < 100.0f) {
                 target = p;
                 found = true;
                 break;
@@ -415,6 +425,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             }
         }
         found = found || nearest < std::numeric_limits<float>::max();
+        balloonTarget_ = found;
         // One lying on the way there comes first.
         for (BaloonCollectHandler* b : balloons) {
             if (!found || b->OnceHere) continue;
@@ -437,10 +448,34 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         if (local.z > 30.0f && lateral < kStarDetour && before) {
             target = p;
             found = true;
+            balloonTarget_ = false;
             break;
         }
     }
     return found;
+}
+
+Vector3 FlightAutopilot::AlongLeg(const Vector3& here, const Vector3& target, float speed) {
+    const float lookAhead = std::max(kLegLookAhead, speed * kLegLookAheadSeconds);
+    if (!hasLeg_ || Vec3::Distance(target, legTo_) > 1.0f) {
+        // Just past the last one, the line runs on from it; otherwise from here.
+        legFrom_ = hasLeg_ && Vec3::Distance(here, legTo_) < kLegJoin ? legTo_ : here;
+        legTo_ = target;
+        hasLeg_ = true;
+    }
+    Vector3 line = legTo_ - legFrom_;
+    line.y = 0;
+    const float length = Vec3::Magnitude(line);
+    if (length < 1.0f) return target;
+    line = line / length;
+    Vector3 from = here - legFrom_;
+    from.y = 0;
+    const float along = Vec3::Dot(from, line) + lookAhead;
+    if (along >= length) return target;
+    // The height too runs along the line: no dive at a point just ahead.
+    Vector3 aim = legFrom_ + line * along;
+    aim.y = legFrom_.y + (legTo_.y - legFrom_.y) * (along / length);
+    return aim;
 }
 
 FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight, const Vector3& target, Mode mode) const {
@@ -460,7 +495,7 @@ FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight,
     // Slowed down for a landing the aeroplane turns far faster for its bank: gentler gains.
     const float gentle = mode == Mode::Landing ? kFinalSteerShare : 1.0f;
     float bank = (heading * 1.4f + local.x * 1.2f * near - turnRate * 1.2f) * gentle;
-    const float maxBank = mode == Mode::Landing ? kFinalMaxBank : kMaxBankDegrees;
+    const float maxBank = mode == Mode::Landing ? kFinalMaxBank : balloonTarget_ ? kBalloonMaxBank : kMaxBankDegrees;
     bank = Mathf::Clamp(bank, -maxBank, maxBank);
 
     // Climb or descend along the line to the target's height; a banked

@@ -55,6 +55,8 @@ private:
     // How Steer flies: freely, or close to the ground on purpose (no pull-up).
     enum class Mode { Cruise, Landing, Crashing };
     bool FindTarget(const Transform& plane, Vector3& target);
+    // The point ahead on the line into the balloon `target` to steer at.
+    Vector3 AlongLeg(const Vector3& here, const Vector3& target, float speed);
     // The point on the final approach to steer at; false when the level has no touchdown zone.
     bool FinalApproach(const AeroplaneController& flight, Vector3& target) const;
     bool FindCrashTarget(const Transform& plane);
@@ -79,6 +81,12 @@ private:
     Vector3 target_{0, 0, 0};
     bool hasTarget_ = false;
     bool extending_ = false;  // flying away from a target too close to turn onto
+    // Balloons are flown along the line from the one taken last (or from
+    // where the chase began) through the next, so each is met head on.
+    bool balloonTarget_ = false;  // FindTarget chose a balloon
+    bool hasLeg_ = false;
+    Vector3 legFrom_{0, 0, 0};
+    Vector3 legTo_{0, 0, 0};
     bool crashing_ = false;
     bool crashAimed_ = false;
     Vector3 crashAim_{0, 0, 0};

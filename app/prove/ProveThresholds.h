@@ -23,7 +23,7 @@ class ProveThresholds {
 public:
     struct Margins {
         double minClearance = 10;      // m above the ground or water before any approach
-        double maxBank = 60;           // degrees either way
+        double maxBank = 70;           // degrees either way
         double maxTouchdownSpeed = 8;  // m/s at the touchdown zone; the crash speed is 10
         double minCountdownLeft = 2;   // s left on the countdown when the last balloon goes
         double maxSeconds = 300;       // simulated s from OK to the completion

@@ -32,9 +32,6 @@
 namespace {
 constexpr float kStickFullDegrees = 80.0f;  // the bank or pitch a full stick asks for
 constexpr float kMaxBankDegrees = 40.0f;
-// Balloons lie round a course the fast aeroplanes cannot hold at 40 degrees
-// (the Hornet turns no tighter than some 370 m at 55 m/s): they may bank more.
-constexpr float kBalloonMaxBank = 40.0f;
 constexpr float kMaxClimbDegrees = 20.0f;
 constexpr float kSafeAltitude = 25.0f;  // pull up below this height above the ground
 constexpr float kStarDetour = 12.0f;    // a star this close to the line ahead is worth taking
@@ -58,7 +55,7 @@ constexpr float kFinalRollDamping = 1.0f;   // seconds: degrees of bank held off
 constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
 constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
 constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
-constexpr float kLegLookAhead = 50.0f;      // m ahead on the line into a balloon that it steers at
+constexpr float kLegLookAhead = 50.0f;      // m ahead on the line into a ring or balloon that it steers at
 constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes
 constexpr float kLegJoin = 40.0f;           // m: a balloon left this close by starts the next line
 constexpr float kDropDwell = 0.6f;        // real seconds before it presses a drop button that showed
@@ -136,10 +133,13 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     }
     Vector3 target;
     Mode mode = Mode::Cruise;
-    const bool found = FindTarget(*plane->transform, target);
-    if (!found || !balloonTarget_) hasLeg_ = false;
+    LevelHandler* level = gh->CurrentLevel();
+    // Past the approach trigger the aeroplane has its slow landing handling:
+    // an approach ring missed is left behind, and it lands.
+    const bool approaching = level && level->isLandingLevel && ApproachBegun(*level);
+    const bool found = !approaching && FindTarget(*plane->transform, target);
+    if (!found || !onLeg_) hasLeg_ = false;
     if (!found) {
-        LevelHandler* level = gh->CurrentLevel();
         if (level && level->isLandingLevel && FinalApproach(*flight, target)) {
             mode = Mode::Landing;
         } else {
@@ -161,7 +161,7 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     const float offNose = std::fabs(HeadingError(*plane->transform, target)) * Mathf::Rad2Deg;
     if (distance < kTurnRoom && offNose > 75.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
-    Vector3 aim = balloonTarget_ ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
+    Vector3 aim = onLeg_ ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
     if (extending_) {
         aim = plane->transform->position() + plane->transform->forward() * 200.0f;
         aim.y = target.y;
@@ -227,6 +227,12 @@ void FlightAutopilot::Tilt(const std::vector<TiltInput*>& inputs, const Stick& v
     }
     Input::SetAcceleration(DeviceTilt(toward, clockwise));
     tilting_ = true;
+}
+
+bool FlightAutopilot::ApproachBegun(const LevelHandler& level) {
+    for (LandingTriggerHandler* trigger : level.gameObject->GetComponentsInChildren<LandingTriggerHandler>())
+        if (trigger->once) return true;
+    return false;
 }
 
 bool FlightAutopilot::FinalApproach(const AeroplaneController& flight, Vector3& target) const {
@@ -357,7 +363,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
     if (!level) return false;
     const Vector3 here = plane.position();
     bool found = false;
-    balloonTarget_ = false;
+    onLeg_ = false;
 
     // Rings, drop targets and the rescue point, in child order; rescue
     // markers not yet revealed are passed over.
@@ -375,6 +381,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             if (next) {
                 target = next->transform->position();
                 found = true;
+                onLeg_ = next == ring;
                 break;
             }
         }
@@ -425,7 +432,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             }
         }
         found = found || nearest < std::numeric_limits<float>::max();
-        balloonTarget_ = found;
+        onLeg_ = found;
         // One lying on the way there comes first.
         for (BaloonCollectHandler* b : balloons) {
             if (!found || b->OnceHere) continue;
@@ -448,7 +455,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         if (local.z > 30.0f && lateral < kStarDetour && before) {
             target = p;
             found = true;
-            balloonTarget_ = false;
+            onLeg_ = false;
             break;
         }
     }
@@ -495,7 +502,7 @@ FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight,
     // Slowed down for a landing the aeroplane turns far faster for its bank: gentler gains.
     const float gentle = mode == Mode::Landing ? kFinalSteerShare : 1.0f;
     float bank = (heading * 1.4f + local.x * 1.2f * near - turnRate * 1.2f) * gentle;
-    const float maxBank = mode == Mode::Landing ? kFinalMaxBank : balloonTarget_ ? kBalloonMaxBank : kMaxBankDegrees;
+    const float maxBank = mode == Mode::Landing ? kFinalMaxBank : kMaxBankDegrees;
     bank = Mathf::Clamp(bank, -maxBank, maxBank);
 
     // Climb or descend along the line to the target's height; a banked

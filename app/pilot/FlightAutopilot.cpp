@@ -47,6 +47,10 @@ constexpr float kFinalLookAhead = 60.0f;
 constexpr float kFlareHeight = 2.5f;
 constexpr float kFlareDegrees = 4.0f;
 constexpr float kFlareBelow = 1.5f;
+// Down the glide path the aeroplane gains a little on the approach speed its
+// landing handling holds level; in the flare it holds its height (above the
+// touchdown zone) until the speed has fallen back under this, m/s.
+constexpr float kFlareSpeed = 7.65f;
 constexpr float kFinalMaxBank = 20.0f;      // degrees
 constexpr float kFinalMaxDescent = 12.0f;   // degrees
 constexpr float kLinedUp = 0.8f;            // cosine of the largest angle off the final that counts as lined up
@@ -268,6 +272,8 @@ bool FlightAutopilot::FinalApproach(const AeroplaneController& flight, Vector3& 
     nose.y = 0;
     if (Vec3::Dot(Vec3::Normalized(nose), along) < kLinedUp) {
         // Not lined up yet (still turning onto the final): hold the height.
+        target.y = here.y;
+    } else if (height < kFlareHeight && flight.ForwardSpeed() > kFlareSpeed) {
         target.y = here.y;
     } else if (height < kFlareHeight) {
         // Flattening out: a gentle sink from where it is, down to a point

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "app/GameApp.h"
+#include "app/pilot/FlightAutopilot.h"
+#include <cstdlib>
 #include "app/prove/ProveThresholds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -187,6 +189,14 @@ bool ProveFlight::Fly(const Setup& setup, const ProveThresholds& thresholds, Pro
                 std::count_if(balloons.begin(), balloons.end(), [](BaloonCollectHandler* b) { return b->OnceHere; }));
             if (taken > balloonsTaken) lastBalloonLeft = CountdownLeft(*countdown);
             balloonsTaken = taken;
+        }
+        if (std::getenv("PROVE_TRACE") && Time::frameCount() % 15 == 0) {
+            Vector3 tgt{0, 0, 0};
+            static_cast<FlightAutopilot&>(app->autopilot()).CurrentTarget(tgt);
+            const Vector3 p = plane->transform->position();
+            const Vector3 v = body ? body->velocity() : Vector3{0, 0, 0};
+            std::fprintf(stderr, "t %.2f pos %.0f %.0f %.0f v %.1f %.1f %.1f bank %.0f alt %.0f tgt %.0f %.0f %.0f d %.0f\n", t, p.x, p.y, p.z, v.x, v.y, v.z,
+                         BankOf(*plane->transform), flight ? flight->Altitude() : 0, tgt.x, tgt.y, tgt.z, Vec3::Distance(p, tgt));
         }
         const bool held = !plane->activeInHierarchy() || !body || body->isKinematic();
         if (!held) {

@@ -142,7 +142,7 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     // an approach ring missed is left behind, and it lands.
     const bool approaching = level && level->isLandingLevel && ApproachBegun(*level);
     const bool found = !approaching && FindTarget(*plane->transform, target);
-    if (!found || !onLeg_) hasLeg_ = false;
+    if (!found || chase_ == Chase::Other) hasLeg_ = false;
     if (!found) {
         if (level && level->isLandingLevel && FinalApproach(*flight, target)) {
             mode = Mode::Landing;
@@ -163,9 +163,13 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     // fly on straight to make room, then turn back to it.
     const float distance = Vec3::Distance(target, plane->transform->position());
     const float offNose = std::fabs(HeadingError(*plane->transform, target)) * Mathf::Rad2Deg;
+    // Closer still, a smaller angle is enough: circling a target at the
+    // side, the aeroplane would never close on it.
     if (distance < kTurnRoom && offNose > 75.0f) extending_ = true;
+    // (Balloons left at the side are passed over for the next instead.)
+    if (chase_ == Chase::Ring && distance < kTurnRoom * 0.4f && offNose > 45.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
-    Vector3 aim = onLeg_ ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
+    Vector3 aim = chase_ != Chase::Other ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
     if (extending_) {
         aim = plane->transform->position() + plane->transform->forward() * 200.0f;
         aim.y = target.y;
@@ -369,7 +373,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
     if (!level) return false;
     const Vector3 here = plane.position();
     bool found = false;
-    onLeg_ = false;
+    chase_ = Chase::Other;
 
     // Rings, drop targets and the rescue point, in child order; rescue
     // markers not yet revealed are passed over.
@@ -387,7 +391,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             if (next) {
                 target = next->transform->position();
                 found = true;
-                onLeg_ = next == ring;
+                chase_ = next == ring ? Chase::Ring : Chase::Other;
                 break;
             }
         }
@@ -438,7 +442,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             }
         }
         found = found || nearest < std::numeric_limits<float>::max();
-        onLeg_ = found;
+        chase_ = found ? Chase::Balloon : Chase::Other;
         // One lying on the way there comes first.
         for (BaloonCollectHandler* b : balloons) {
             if (!found || b->OnceHere) continue;
@@ -461,7 +465,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         if (local.z > 30.0f && lateral < kStarDetour && before) {
             target = p;
             found = true;
-            onLeg_ = false;
+            chase_ = Chase::Other;
             break;
         }
     }

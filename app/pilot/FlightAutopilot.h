@@ -86,7 +86,8 @@ private:
     bool extending_ = false;  // flying away from a target too close to turn onto
     // Rings and balloons are flown along the line from the one taken last
     // (or from where the chase began) through the next, so each is met head on.
-    bool onLeg_ = false;  // FindTarget chose a ring or a balloon
+    enum class Chase { Other, Ring, Balloon };
+    Chase chase_ = Chase::Other;  // what FindTarget chose
     bool hasLeg_ = false;
     Vector3 legFrom_{0, 0, 0};
     Vector3 legTo_{0, 0, 0};

@@ -82,8 +82,11 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
         ->check(CLI::IsMember({"stick", "tilt"}));
     prove->add_option("--plane", p.planes, "Only this aeroplane (repeatable)")->check(CLI::NonNegativeNumber);
     prove->add_option("--seed", p.seed, "Seed of the game's random numbers for every flight");
-    prove->add_option("--row", p.row, "One flight, level,scheme,aeroplane, as the prover's own flight processes run it")
-        ->group("");
+    auto* row = prove->add_option("--row", p.row,
+                                  "Fly one row only, level,scheme,aeroplane (such as 8,tilt,2), in this process, and "
+                                  "write its measurements as one JSON line, as the prover's flight processes do");
+    prove->add_flag("--trace", p.trace, "With --row: the flight's course on standard error, four lines a simulated second")
+        ->needs(row);
 
     try {
         cli.parse(argc, argv);

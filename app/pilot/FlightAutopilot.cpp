@@ -60,7 +60,7 @@ constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
 constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
 constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
 constexpr float kLegLookAhead = 50.0f;      // m ahead on the line into a ring or balloon that it steers at
-constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes
+constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes
 constexpr float kLegJoin = 40.0f;           // m: a balloon left this close by starts the next line
 constexpr float kDropDwell = 0.6f;        // real seconds before it presses a drop button that showed
 // A full deflection is asked for past the end, so the stick's whole pixels

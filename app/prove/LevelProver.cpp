@@ -97,7 +97,7 @@ int LevelProver::FlyRow(const ProveOptions& options, const std::string& contentD
         err << "propwash prove: --row takes level,scheme,aeroplane (such as 3,tilt,1), not '" << options.row << "'\n";
         return 2;
     }
-    ProveFlight::Setup setup{contentDir, p.level, p.scheme, p.plane, options.seed};
+    ProveFlight::Setup setup{contentDir, p.level, p.scheme, p.plane, options.seed, options.trace ? &err : nullptr};
     ProveRow row;
     std::string error;
     if (!ProveFlight::Fly(setup, thresholds, row, error)) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 
 #include "app/GameApp.h"
 #include "app/pilot/FlightAutopilot.h"
-#include <cstdlib>
 #include "app/prove/ProveThresholds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -78,6 +78,28 @@ float ClearanceOf(const AeroplaneController& flight, GameObject* water) {
             clearance = std::min(clearance, p.y - water->transform->position().y);
     }
     return clearance;
+}
+
+// One line of a flight's course: where the aeroplane is, how it moves and
+// banks, its height above the ground, and where the autopilot steers.
+void Trace(std::ostream& out, double t, const GameObject& plane, Autopilot& pilot) {
+    const Vector3 p = plane.transform->position();
+    auto* body = plane.GetComponent<Rigidbody>();
+    auto* flight = plane.GetComponent<AeroplaneController>();
+    const Vector3 v = body ? body->velocity() : Vector3{0, 0, 0};
+    Vector3 aim{0, 0, 0};
+    auto* flying = dynamic_cast<FlightAutopilot*>(&pilot);
+    const bool aiming = flying && flying->CurrentTarget(aim);
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "%7.2f s  at %6.0f %5.0f %6.0f  velocity %6.1f %5.1f %6.1f  bank %4.0f  height %5.1f", t, p.x, p.y,
+                  p.z, v.x, v.y, v.z, BankOf(*plane.transform), flight ? flight->Altitude() : 0.0f);
+    out << buf;
+    if (aiming) {
+        std::snprintf(buf, sizeof buf, "  target %6.0f %5.0f %6.0f (%.0f m)", aim.x, aim.y, aim.z, Vec3::Distance(p, aim));
+        out << buf;
+    }
+    out << "\n";
 }
 
 float CountdownLeft(const Velkor::Timer& timer) {
@@ -190,14 +212,7 @@ bool ProveFlight::Fly(const Setup& setup, const ProveThresholds& thresholds, Pro
             if (taken > balloonsTaken) lastBalloonLeft = CountdownLeft(*countdown);
             balloonsTaken = taken;
         }
-        if (std::getenv("PROVE_TRACE") && Time::frameCount() % 15 == 0) {
-            Vector3 tgt{0, 0, 0};
-            static_cast<FlightAutopilot&>(app->autopilot()).CurrentTarget(tgt);
-            const Vector3 p = plane->transform->position();
-            const Vector3 v = body ? body->velocity() : Vector3{0, 0, 0};
-            std::fprintf(stderr, "t %.2f pos %.0f %.0f %.0f v %.1f %.1f %.1f bank %.0f alt %.0f tgt %.0f %.0f %.0f d %.0f\n", t, p.x, p.y, p.z, v.x, v.y, v.z,
-                         BankOf(*plane->transform), flight ? flight->Altitude() : 0, tgt.x, tgt.y, tgt.z, Vec3::Distance(p, tgt));
-        }
+        if (setup.trace && Time::frameCount() % kTraceFrames == 0) Trace(*setup.trace, t, *plane, app->autopilot());
         const bool held = !plane->activeInHierarchy() || !body || body->isKinematic();
         if (!held) {
             row.maxBank = std::max(row.maxBank, static_cast<double>(BankOf(*plane->transform)));

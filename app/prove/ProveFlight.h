@@ -29,6 +29,7 @@ public:
         Scheme scheme = Scheme::Stick;
         int32_t plane = 0;
         uint32_t seed = 7;
+        std::ostream* trace = nullptr;  // a line of the flight's course every kTraceFrames frames; null: none
     };
 
     // The row of the flight; false with `error` when the game could not be
@@ -46,5 +47,6 @@ public:
 
     static constexpr double kLoadingLimit = 10;      // simulated s to wait for the loading screen to go
     static constexpr double kSchemeSettles = 1.5;    // s after OK by which the scheme is applied and live
+    static constexpr int kTraceFrames = 15;
     static constexpr double kOvertime = 5;           // s flown past the time limit before giving up
 };

@@ -15,5 +15,6 @@ public:
     std::vector<std::string> schemes; // only these schemes ("stick", "tilt"); empty: both
     std::vector<int32_t> planes;      // only these aeroplanes; empty: every one that may fly the level
     uint32_t seed = 7;                // the game's random numbers, the same for every flight
-    std::string row;                  // a flight process's one row, "level,scheme,plane": internal
+    std::string row;                  // one flight only, "level,scheme,plane", its row written as a flight process does
+    bool trace = false;               // with row: the flight's course on standard error
 };

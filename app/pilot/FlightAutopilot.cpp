@@ -164,9 +164,9 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     const float distance = Vec3::Distance(target, plane->transform->position());
     const float offNose = std::fabs(HeadingError(*plane->transform, target)) * Mathf::Rad2Deg;
     // Closer still, a smaller angle is enough: circling a target at the
-    // side, the aeroplane would never close on it.
-    if (distance < kTurnRoom && offNose > 75.0f) extending_ = true;
-    // (Balloons left at the side are passed over for the next instead.)
+    // side, the aeroplane would never close on it. (A balloon out of reach is
+    // passed over for the next instead: FindTarget does not choose it.)
+    if (chase_ != Chase::Balloon && distance < kTurnRoom && offNose > 75.0f) extending_ = true;
     if (chase_ == Chase::Ring && distance < kTurnRoom * 0.4f && offNose > 45.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
     Vector3 aim = chase_ != Chase::Other ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
@@ -431,7 +431,9 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             if (b->OnceHere) continue;
             Vector3 p = b->transform->position();
             float d = Vec3::Distance(p, here);
-            if (std::fabs(HeadingError(plane, p)) * Mathf::Rad2Deg < 100.0f) {
+            const float offNose = std::fabs(HeadingError(plane, p)) * Mathf::Rad2Deg;
+            // Ahead, and not so close at the side that the aeroplane cannot turn onto it.
+            if (offNose < 100.0f && (d > kTurnRoom || offNose < 75.0f)) {
                 target = p;
                 found = true;
                 break;

@@ -432,9 +432,9 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             Vector3 p = b->transform->position();
             float d = Vec3::Distance(p, here);
             const float offNose = std::fabs(HeadingError(plane, p)) * Mathf::Rad2Deg;
-            // Ahead: a far one near the line of flight, a near one not so far
+            // Ahead: a far one close to the line of flight, a near one not so far
             // to the side that the aeroplane cannot turn onto it.
-            if (offNose < (d > kTurnRoom ? 60.0f : 75.0f)) {
+            if (offNose < (d > kTurnRoom ? 30.0f : 75.0f)) {
                 target = p;
                 found = true;
                 break;

@@ -61,7 +61,8 @@ constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gain
 constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
 constexpr float kLegLookAhead = 50.0f;      // m ahead on the line into a ring or balloon that it steers at
 constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes
-constexpr float kLegJoin = 40.0f;           // m: a balloon left this close by starts the next line
+constexpr float kLegJoin = 40.0f;
+constexpr float kTurnLeadSeconds = 1.0f;  // of flight before a ring, the turn towards the next begins           // m: a balloon left this close by starts the next line
 constexpr float kDropDwell = 0.6f;        // real seconds before it presses a drop button that showed
 // A full deflection is asked for past the end, so the stick's whole pixels
 // and the tilt's clamp both land on exactly 1.
@@ -170,6 +171,11 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     if (chase_ == Chase::Ring && distance < kTurnRoom * 0.4f && offNose > 45.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
     Vector3 aim = chase_ != Chase::Other ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
+    // The last moment before a ring, the aim runs on past it towards the next,
+    // so the turn there has begun as the aeroplane goes through.
+    const float lead = flight->ForwardSpeed() * kTurnLeadSeconds;
+    if (chase_ == Chase::Ring && hasRingAfter_ && distance < lead)
+        aim = target + Vec3::Normalized(ringAfter_ - target) * (lead - distance);
     if (extending_) {
         aim = plane->transform->position() + plane->transform->forward() * 200.0f;
         aim.y = target.y;
@@ -377,8 +383,19 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
 
     // Rings, drop targets and the rescue point, in child order; rescue
     // markers not yet revealed are passed over.
+    hasRingAfter_ = false;
     if (GameObject* rings = level->RingsParent.get()) {
         for (Transform* child : rings->transform->children()) {
+            if (found) {
+                // The ring after the one chosen, to turn towards just before it.
+                GameObject* go = child->gameObject;
+                auto* after = go->activeInHierarchy() ? go->GetComponentInChildren<DingSoundHandler>() : nullptr;
+                if (chase_ == Chase::Ring && after && Untaken(*after)) {
+                    ringAfter_ = after->transform->position();
+                    hasRingAfter_ = true;
+                }
+                break;
+            }
             GameObject* go = child->gameObject;
             if (!go->activeInHierarchy()) continue;
             auto* ring = go->GetComponentInChildren<DingSoundHandler>();
@@ -392,7 +409,6 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
                 target = next->transform->position();
                 found = true;
                 chase_ = next == ring ? Chase::Ring : Chase::Other;
-                break;
             }
         }
     }

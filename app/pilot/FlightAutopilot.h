@@ -88,6 +88,8 @@ private:
     // (or from where the chase began) through the next, so each is met head on.
     enum class Chase { Other, Ring, Balloon };
     Chase chase_ = Chase::Other;  // what FindTarget chose
+    bool hasRingAfter_ = false;   // the ring after the one chased, in child order
+    Vector3 ringAfter_{0, 0, 0};
     bool hasLeg_ = false;
     Vector3 legFrom_{0, 0, 0};
     Vector3 legTo_{0, 0, 0};

@@ -205,14 +205,14 @@ def race_coast(n):
 def level4(n):
     # Balloons round a circle, flown clockwise from its left-hand side: the
     # aeroplane can keep circling until the clock runs out.
-    cx, cz, r = 0.0, 0.0, 360.0
+    cx, cz, r = 0.0, 0.0, 420.0
     spawn = (cx - r, 96, cz - 260)
     count = 20
     balloons, star_spots = [], []
     from pickups import BALLOON_COLOURS
     for i in range(count):
         theta = math.radians(9 + i * 360.0 / count)
-        pos = (cx - r * math.cos(theta), 72 + (i % 2) * 8, cz + r * math.sin(theta))
+        pos = (cx - r * math.cos(theta), 76, cz + r * math.sin(theta))
         colour = BALLOON_COLOURS[i % len(BALLOON_COLOURS)]
         balloons.append(inst("prefabs/Balloon.json", name="Balloon%d" % i, pos=pos,
                              overrides=[override("MeshRenderer", "material", {"color": colour})]))
@@ -225,7 +225,7 @@ def level4(n):
         ground = world.ground_height(cx - r * math.cos(a), cz + r * math.sin(a))
         assert 72 - ground >= CLEARANCE
     return None, level(n, handler(n, "Balloons", 0, "Pop the balloons before time runs out!",
-                                  isTimerBaloonLevel=True, CountdownSeconds=90), spawn, [
+                                  isTimerBaloonLevel=True, CountdownSeconds=100), spawn, [
         obj("Balloons", children=balloons),
         obj("Stars", children=star_spots),
     ])

@@ -87,7 +87,7 @@ void GameHandler::Start() {
     SoundManager::SetMusic(Music::MainMenu, MusicState::Stop);
     SoundManager::SetMusic(Music::GamePlay, MusicState::Play);
 
-    if (PlaneNo == 1) {
+    if (LandsOnWater(PlaneNo)) {
         // The seaplane touches down on the water instead of sinking into it.
         Water = GameObject::FindWithTag("Water");
         if (GameObject* water = Water.get()) {

@@ -1,9 +1,11 @@
 // Every level of the shipped gameplay scene, flown by the autopilot in the
-// real executable: OK, autopilot, the level-complete dialog, the saved coins
-// and unlocks, and Next moving on to the next level (or the menu after the
-// last one), each with the stick and with tilt. A landing level completes 5 s
-// after the touchdown, with no celebration shot; the lake is landed on with
-// the seaplane, without failing.
+// real executable from the menu's hand-over: OK, the level-complete dialog,
+// the saved coins and unlocks, and Next moving on to the next level (or the
+// menu after the last one). A landing level completes 5 s after the
+// touchdown, with no celebration shot; the lake is landed on with the
+// seaplane, without failing. The flights themselves, with each scheme and
+// aeroplane and their margins, are `propwash prove`'s (the prove_levels
+// test): here the stick flies, and only what follows the flight is checked.
 
 #include <gtest/gtest.h>
 
@@ -216,7 +218,7 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelEndToEnd,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(Levels().size())),
-                                            ::testing::Values(Scheme::Stick, Scheme::Tilt)),
+                                            ::testing::Values(Scheme::Stick)),
                          [](const ::testing::TestParamInfo<std::tuple<int, Scheme>>& info) {
                              return "Level" + std::to_string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) == Scheme::Tilt ? "Tilt" : "Stick");

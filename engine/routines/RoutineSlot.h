@@ -25,19 +25,23 @@ struct RoutineSlot {
     // Finished is set as the outermost routine returns; the scheduler then
     // ends it before any game code runs.
     RoutineState state = RoutineState::Running;
-    bool executing = false;           // inside resume() or the wait's condition
-    int32_t frame = kNoFrame;         // frame in which a frame-pass wait began
-    double due = kAlwaysDue;          // in the game clock, or the real one for RealSeconds (s)
+    int32_t frame = kNoFrame;  // frame in which a frame-pass wait began
+    // In the game clock. Always due for the waits a pass tests after it
+    // (RealSeconds, Until), so a pass passes over a game-time wait that is
+    // not yet due with two compares.
+    double due = kAlwaysDue;
     // The routine that runs, or where the wait is: the innermost of those
     // nested in the started one. Not owned.
     std::coroutine_handle<> current;
-    // An Until wait's condition, kept in its awaiter in the routine's frame.
-    std::function<bool()>* predicate = nullptr;
+    union {
+        // An Until wait's condition, kept in its awaiter in the routine's frame.
+        std::function<bool()>* predicate = nullptr;
+        double realDue;  // a RealSeconds wait's end in the real clock (s)
+    };
 
     // An awaiter's part as its routine suspends. Time stands still while
     // routines run, so the wait's clocks are read here. Due in the next
-    // frame unless `due` is set after. The routine suspending is `current`
-    // already: only the current routine of a slot runs.
+    // frame unless a due time is set after.
     void BeginWait(WaitKind kind) {
         wait = kind;
         frame = kind == WaitKind::FixedUpdate ? kNoFrame : Time::frameCount();

@@ -53,6 +53,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
 void RoutineScheduler::Resume(std::size_t slot) {
     {
         RoutineResumeStack::Scope scope(&slots_[slot]);
+        slots_[slot].frame = Time::frameCount();
         slots_[slot].current.resume();
     }
     if (slots_[slot].state != RoutineState::Running) [[unlikely]] AfterEnd(slot);
@@ -202,6 +203,7 @@ void RoutineScheduler::FramePass(const FramePassClocks& clocks) {
             End(i, RoutineState::Stopped);  // its owner went without stopping it
         } else {
             RoutineResumeStack::running = s;
+            s->frame = frame;
             s->current.resume();
             if (RoutineResumeStack::running == s) [[likely]]
                 continue;

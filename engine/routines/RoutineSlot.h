@@ -41,10 +41,11 @@ struct RoutineSlot {
 
     // An awaiter's part as its routine suspends. Time stands still while
     // routines run, so the wait's clocks are read here. Due in the next
-    // frame unless a due time is set after.
+    // frame unless a due time is set after: the scheduler has set `frame`
+    // to the frame the routine runs in before it resumed it.
     void BeginWait(WaitKind kind) {
         wait = kind;
-        frame = kind == WaitKind::FixedUpdate ? kNoFrame : Time::frameCount();
+        if (kind == WaitKind::FixedUpdate) frame = kNoFrame;
         due = kAlwaysDue;
     }
 };

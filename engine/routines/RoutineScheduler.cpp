@@ -189,8 +189,9 @@ void RoutineScheduler::FramePass(const FramePassClocks& clocks) {
     RoutineSlot* base = slots_.data();
     RoutineSlot* end = base + n;
     for (RoutineSlot* s = base; s != end; ++s) {
-        if (frame <= s->frame) continue;  // also every routine not on a frame-pass wait
+        // The commonest slot passed over waits on the game clock: test that first.
         if (gameTime < s->due) continue;  // RealSeconds and Until pass this: always due here
+        if (frame <= s->frame) continue;  // also every routine not on a frame-pass wait
         std::size_t i;
         // None and FixedUpdate never pass the frame test: this is RealSeconds or Until.
         if (s->wait >= WaitKind::RealSeconds) [[unlikely]] {

@@ -5,9 +5,9 @@
 // array has moved and however deeply the routine nests others. Shared by
 // every scheduler; game-thread only, like every routine.
 //
-// A routine interrupts another when it is started from inside it (or from
-// a wait's condition, or from a frame's destructor); the interrupted slot is
-// kept in a Scope on the C++ stack until the inner one returns.
+// A routine started from inside another interrupts it: the interrupted slot
+// is kept in a Scope on the C++ stack until the inner one has run. A wait's
+// condition runs as its routine, so that routine's frame outlives it too.
 //
 // Invariants: `running` and every kept slot point into a live slot array, or
 // at `ended`. A scheduler whose slot array moves rebases them; a routine that

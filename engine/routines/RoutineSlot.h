@@ -16,7 +16,7 @@ enum class RoutineState : uint8_t { Running, Finished, Stopped };
 
 struct RoutineSlot {
     // `frame` of a routine the frame pass never resumes: one waiting for a
-    // fixed step, one not yet suspended, one that ended. A pass skips
+    // fixed step, one not yet started, one that ended. A pass skips
     // those with the same compare that holds a wait to the next frame.
     static constexpr int32_t kNoFrame = std::numeric_limits<int32_t>::max();
     static constexpr double kAlwaysDue = -std::numeric_limits<double>::infinity();
@@ -26,9 +26,10 @@ struct RoutineSlot {
     // ends it before any game code runs.
     RoutineState state = RoutineState::Running;
     int32_t frame = kNoFrame;  // frame in which a frame-pass wait began
-    // In the game clock. Always due for the waits a pass tests after it
-    // (RealSeconds, Until), so a pass passes over a game-time wait that is
-    // not yet due with two compares.
+    // In the game clock, and the first thing a pass tests, so a game-time
+    // wait that is not yet due is passed over with one compare. Always due
+    // for the other frame-pass waits: those `frame` holds to the next frame
+    // (NextFrame), and those tested after it (RealSeconds, Until).
     double due = kAlwaysDue;
     // The routine that runs, or where the wait is: the innermost of those
     // nested in the started one. Not owned.

@@ -58,6 +58,8 @@ constexpr float kFinalHeightGain = 0.3f;    // degrees of climb per metre below 
 constexpr float kFinalRollDamping = 1.0f;   // seconds: degrees of bank held off per degree per second of roll
 constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
 constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
+constexpr float kRateDamping = 1.2f;        // seconds: degrees of bank held off per degree per second of turn
+constexpr float kCourseRateDamping = 0.6f;  // seconds, likewise along a course of rings or gates
 constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
 constexpr float kLegLookAhead = 50.0f;      // m ahead on the line into a ring or balloon that it steers at
 constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes
@@ -531,7 +533,13 @@ FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight,
     float near = Mathf::Clamp01(1.0f - flat / 250.0f);
     // Slowed down for a landing the aeroplane turns far faster for its bank: gentler gains.
     const float gentle = mode == Mode::Landing ? kFinalSteerShare : 1.0f;
-    float bank = (heading * 1.4f + local.x * 1.2f * near - turnRate * 1.2f) * gentle;
+    // Along a course of rings or gates that turns at every one, a strong damping
+    // holds the bank back for as long as the turn lasts and the aeroplane runs
+    // wide of the next; circling for balloons, and slowed for a landing, the
+    // stronger damping is what keeps it from swinging past.
+    const bool onCourse = mode == Mode::Cruise && chase_ != Chase::Balloon;
+    const float rateDamping = onCourse ? kCourseRateDamping : kRateDamping;
+    float bank = (heading * 1.4f + local.x * 1.2f * near - turnRate * rateDamping) * gentle;
     const float maxBank = mode == Mode::Landing ? kFinalMaxBank : kMaxBankDegrees;
     bank = Mathf::Clamp(bank, -maxBank, maxBank);
 

@@ -150,9 +150,22 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
         if (level && level->isLandingLevel && FinalApproach(*flight, target)) {
             mode = Mode::Landing;
         } else {
-            // Nothing left to chase: fly on, wings level, at the present height.
+            // Nothing left to chase: fly on, wings level, at the present height;
+            // but a balloon level runs on until its clock ends, and straight on
+            // leaves the balloons' circle for the hills round it: it flies to
+            // and fro over the middle of the circle instead.
             target = plane->transform->position() + plane->transform->forward() * 200.0f;
             target.y = plane->transform->position().y;
+            if (level && level->isTimerBaloonLevel) {
+                auto balloons = level->gameObject->GetComponentsInChildren<BaloonCollectHandler>();
+                Vector3 middle{0, 0, 0};
+                for (BaloonCollectHandler* b : balloons) middle = middle + b->transform->position();
+                if (!balloons.empty()) {
+                    middle = middle / static_cast<float>(balloons.size());
+                    target = middle;
+                    target.y = std::max(middle.y, plane->transform->position().y);
+                }
+            }
         }
     }
     target_ = target;

@@ -186,10 +186,10 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     if (chase_ == Chase::Ring && distance < kTurnRoom * 0.4f && offNose > 45.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
     Vector3 aim = chase_ != Chase::Other ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
-    // The last moment before a ring, the aim runs on past it towards the next,
+    // The last moment before a ring (or a balloon), the aim runs on past it towards the next,
     // so the turn there has begun as the aeroplane goes through.
     const float lead = flight->ForwardSpeed() * kTurnLeadSeconds;
-    if (chase_ == Chase::Ring && hasRingAfter_ && distance < lead)
+    if (chase_ != Chase::Other && hasRingAfter_ && distance < lead)
         aim = target + Vec3::Normalized(ringAfter_ - target) * (lead - distance);
     if (extending_) {
         aim = plane->transform->position() + plane->transform->forward() * 200.0f;
@@ -478,6 +478,18 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         }
         found = found || nearest < std::numeric_limits<float>::max();
         chase_ = found ? Chase::Balloon : Chase::Other;
+        // The one after it round the circle, to turn towards just before it.
+        for (std::size_t i = 0; found && i < balloons.size(); ++i) {
+            if (balloons[i]->transform->position() != target) continue;
+            for (std::size_t k = 1; k < balloons.size(); ++k) {
+                BaloonCollectHandler* after = balloons[(i + k) % balloons.size()];
+                if (after->OnceHere) continue;
+                ringAfter_ = after->transform->position();
+                hasRingAfter_ = true;
+                break;
+            }
+            break;
+        }
         // One lying on the way there comes first.
         for (BaloonCollectHandler* b : balloons) {
             if (!found || b->OnceHere) continue;

@@ -571,7 +571,11 @@ FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight,
     // Climb or descend along the line to the target's height; a banked
     // aeroplane sinks, so ask for a little more nose-up in a turn.
     // Slowed down for a landing the path answers late: a softer pull on the height error.
-    const float heightGain = mode == Mode::Landing ? kFinalHeightGain : 0.8f * near;
+    // Balloons hang at one height round their circle, close together: the
+    // pull on the height error does not fade with the distance to the next.
+    const float heightGain = mode == Mode::Landing    ? kFinalHeightGain
+                             : chase_ == Chase::Balloon ? 0.8f
+                                                        : 0.8f * near;
     float climb = std::atan2(to.y, std::max(flat, 1.0f)) * Mathf::Rad2Deg + to.y * heightGain;
     climb += std::fabs(bank) * 0.3f;
     if (mode == Mode::Cruise) {

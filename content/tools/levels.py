@@ -272,7 +272,7 @@ def balloons_lake(n):
 
 
 BALLOONS_LAKE = (0.0, 880.0, 280.0)  # centre x, z and radius of the lake's balloon circle
-BALLOONS_LAKE_SECONDS = 75
+BALLOONS_LAKE_SECONDS = 85
 
 
 # ------------------------------------------------------------------ landings

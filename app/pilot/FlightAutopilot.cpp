@@ -62,9 +62,10 @@ constexpr float kRateDamping = 1.2f;        // seconds: degrees of bank held off
 constexpr float kCourseRateDamping = 0.6f;  // seconds, likewise along a course of rings or gates
 constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
 constexpr float kLegLookAhead = 50.0f;      // m ahead on the line into a ring or balloon that it steers at
-constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes
-constexpr float kLegJoin = 40.0f;
-constexpr float kTurnLeadSeconds = 1.0f;  // of flight before a ring, the turn towards the next begins           // m: a balloon left this close by starts the next line
+constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes
+constexpr float kLegJoin = 40.0f;  // m: a ring or balloon left this close by starts the next line
+constexpr float kTurnLeadSeconds = 1.3f;     // of flight before a ring, the turn towards the next begins
+constexpr float kBalloonLeadSeconds = 1.0f;  // likewise before a balloon, closer together round their circle
 constexpr float kDropDwell = 0.6f;        // real seconds before it presses a drop button that showed
 // A full deflection is asked for past the end, so the stick's whole pixels
 // and the tilt's clamp both land on exactly 1.
@@ -188,7 +189,7 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     Vector3 aim = chase_ != Chase::Other ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
     // The last moment before a ring (or a balloon), the aim runs on past it towards the next,
     // so the turn there has begun as the aeroplane goes through.
-    const float lead = flight->ForwardSpeed() * kTurnLeadSeconds;
+    const float lead = flight->ForwardSpeed() * (chase_ == Chase::Ring ? kTurnLeadSeconds : kBalloonLeadSeconds);
     if (chase_ != Chase::Other && hasRingAfter_ && distance < lead)
         aim = target + Vec3::Normalized(ringAfter_ - target) * (lead - distance);
     if (extending_) {

@@ -183,7 +183,10 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     // Closer still, a smaller angle is enough: circling a target at the
     // side, the aeroplane would never close on it. (A balloon out of reach is
     // passed over for the next instead: FindTarget does not choose it.)
-    if (chase_ != Chase::Balloon && distance < kTurnRoom && offNose > 75.0f) extending_ = true;
+    // The last balloon left has no next to pass on to: it is flown round to
+    // like any other target, or the aeroplane would circle it for ever.
+    const bool passOn = chase_ == Chase::Balloon && !loneBalloon_;
+    if (!passOn && distance < kTurnRoom && offNose > 75.0f) extending_ = true;
     if (chase_ == Chase::Ring && distance < kTurnRoom * 0.4f && offNose > 45.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
     Vector3 aim = chase_ != Chase::Other ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
@@ -479,6 +482,8 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         }
         found = found || nearest < std::numeric_limits<float>::max();
         chase_ = found ? Chase::Balloon : Chase::Other;
+        loneBalloon_ = std::count_if(balloons.begin(), balloons.end(),
+                                     [](const BaloonCollectHandler* b) { return !b->OnceHere; }) == 1;
         // The one after it round the circle, to turn towards just before it.
         for (std::size_t i = 0; found && i < balloons.size(); ++i) {
             if (balloons[i]->transform->position() != target) continue;

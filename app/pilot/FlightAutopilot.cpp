@@ -628,15 +628,12 @@ void FlightAutopilot::HoldStick(Joystick& stick, const Stick& value) {
         pressAt_ = rect->screenPosition();
         events->Press(pressAt_, kPointer);
         held_ = &stick;
-        // The stick reads the knob from its rest, wherever the finger went down.
-        const Vector3 off = stick.StartPosition() - stick.KnobPosition();
-        restAt_ = {pressAt_.x + off.x, pressAt_.y - off.y};
     }
     const float range = static_cast<float>(stick.MovementRange);
     // Where the knob must go for the axes to read the values under the player's settings.
     const Vector2 deflection = Joystick::DeflectionFor({value.x, value.y});
     // Screen pixels run y down; the stick's own up is y up.
-    Vector2 finger{restAt_.x + deflection.x * range, restAt_.y - deflection.y * range};
+    Vector2 finger{pressAt_.x + deflection.x * range, pressAt_.y - deflection.y * range};
     events->Move(finger, kPointer);
 }
 

@@ -79,7 +79,6 @@ private:
     static constexpr int32_t kGuidePointer = 72;  // and one for the lever and the brakes
     Ref<Joystick> held_;  // the stick it has a finger on
     Vector2 pressAt_{0, 0};
-    Vector2 restAt_{0, 0};  // screen point of the stick's knob at rest
     Ref<GameObject> courseMarker_;  // the race course marker it flies to
     int courseIndex_ = 0;
     Vector3 target_{0, 0, 0};

@@ -408,7 +408,7 @@ bool PhysicsWorld::NeedsConvex(const ColliderProxy& p, const BodyProxy* owner) c
 BodyProxy* PhysicsWorld::FindOwner(const Collider& c) const {
     for (const Transform* t = c.transform; t; t = t->parent())
         for (const auto& component : t->gameObject->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->proxy_) return rb->proxy_;
+            if (auto* rb = TypeCast<Rigidbody, Component>::Of(component.get()); rb && rb->proxy_) return rb->proxy_;
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "game/controls/AxisShaping.h"
 #include "game/controls/VirtualAxis.h"
 #include "game/controls/VirtualInputManager.h"
 
@@ -43,8 +44,11 @@ void Joystick::CreateVirtualAxes() {
 
 void Joystick::UpdateVirtualAxes(const Vector3& value) {
     const auto range = static_cast<float>(MovementRange);
-    if (m_UseX && m_HorizontalVirtualAxis) m_HorizontalVirtualAxis->Update((value.x - m_StartPos.x) / range);
-    if (m_UseY && m_VerticalVirtualAxis) m_VerticalVirtualAxis->Update((value.y - m_StartPos.y) / range);
+    const AxisShaping shaping = AxisShaping::FromSettings();
+    if (m_UseX && m_HorizontalVirtualAxis)
+        m_HorizontalVirtualAxis->Update(shaping.Roll((value.x - m_StartPos.x) / range));
+    if (m_UseY && m_VerticalVirtualAxis)
+        m_VerticalVirtualAxis->Update(shaping.Pitch((value.y - m_StartPos.y) / range));
 }
 
 void Joystick::OnDrag(PointerEventData& eventData) {
@@ -71,6 +75,11 @@ void Joystick::OnPointerUp(PointerEventData&) {
 }
 
 void Joystick::OnPointerDown(PointerEventData&) {}
+
+Vector2 Joystick::DeflectionFor(Vector2 axes) {
+    const AxisShaping shaping = AxisShaping::FromSettings();
+    return {shaping.RollDeflectionFor(axes.x), shaping.PitchDeflectionFor(axes.y)};
+}
 
 void Joystick::OnDisable() {
     if (m_UseX && m_HorizontalVirtualAxis) m_HorizontalVirtualAxis->Remove();

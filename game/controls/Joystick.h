@@ -42,6 +42,9 @@ public:
     // The knob's position (y-up screen pixels) and where it rests.
     Vector3 KnobPosition() const;
     Vector3 StartPosition() const { return m_StartPos; }
+    // The knob's deflection (-1..1 of MovementRange, y up) that makes the
+    // axes read `axes` under the player's present settings.
+    static Vector2 DeflectionFor(Vector2 axes);
 
 private:
     void CreateVirtualAxes();

@@ -2,10 +2,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "game/progress/PlayerSettings.h"
 
 void SoundManager::OnEnable() {
     if (!Instance) {
         Instance = this;
+        // The player's volumes from the settings; without them, the scene's.
+        if (const auto music = PlayerSettings::Stored(Setting::MusicVolume)) MusicVolume(*music);
+        if (const auto effects = PlayerSettings::Stored(Setting::SoundVolume)) SoundVolume(*effects);
         PlayFX(FX::WelcomeBack);
     } else if (Instance.get() != this) {
         // A copy placed in a scene that loads again later: the registered one keeps playing.

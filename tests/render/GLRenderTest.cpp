@@ -361,5 +361,25 @@ TEST_P(GLRenderTest, ScreenshotHoldsTheFrameJustRendered) {
     EXPECT_FALSE(renderer_->SaveScreenshot("/nonexistent-dir/shot.png"));
 }
 
+// The player may keep the game running behind other windows; minimised it always stops.
+TEST_P(GLRenderTest, TheWindowPausesOnFocusLossOnlyWhenAskedAndAlwaysWhenMinimised) {
+    auto event = [&](Uint8 kind) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window_->windowId();
+        e.window.event = kind;
+        ASSERT_TRUE(window_->HandleEvent(e));
+    };
+    EXPECT_FALSE(window_->ShouldPause(true));
+    event(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(window_->ShouldPause(true));
+    EXPECT_FALSE(window_->ShouldPause(false));
+    event(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(window_->ShouldPause(false));
+    event(SDL_WINDOWEVENT_RESTORED);
+    event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(window_->ShouldPause(true));
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GLRenderTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "GLES3" : "GL33"; });

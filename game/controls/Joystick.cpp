@@ -97,7 +97,8 @@ void Joystick::MoveKnob(const Vector3& position) {
     if (auto* rect = GetComponent<RectTransform>()) rect->screenPosition(FlipY({position.x, position.y}));
 }
 
-const bool Joystick::registered_ = ComponentRegistration<Joystick>("Joystick")
+template <>
+const bool ComponentTable<Joystick>::registered = ComponentRegistration<Joystick>("Joystick")
                                        .Field("MovementRange", &Joystick::MovementRange)
                                        .Field("axesToUse", &Joystick::axesToUse)
                                        .Field("horizontalAxisName", &Joystick::horizontalAxisName)

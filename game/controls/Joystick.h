@@ -57,9 +57,7 @@ private:
     std::shared_ptr<VirtualAxis> m_HorizontalVirtualAxis;
     std::shared_ptr<VirtualAxis> m_VerticalVirtualAxis;
 
-    // A member, unlike other components' registrations, because the table
-    // lists private state.
-    static const bool registered_;
+    friend struct ComponentTable<Joystick>;  // the table lists private state
 };
 
 REGISTER_ENUM(Joystick::AxisOption, {Joystick::AxisOption::Both, "Both"},

@@ -116,8 +116,8 @@ const bool mappingRegistered = StructRegistration<TiltInput::AxisMapping>("AxisM
                                    .Commit();
 }
 
-namespace {
-const bool registered = ComponentRegistration<TiltInput>("TiltInput")
+template <>
+const bool ComponentTable<TiltInput>::registered = ComponentRegistration<TiltInput>("TiltInput")
                                         .Field("mapping", &TiltInput::mapping)
                                         .Field("tiltAroundAxis", &TiltInput::tiltAroundAxis)
                                         .Field("fullTiltAngle", &TiltInput::fullTiltAngle)
@@ -125,4 +125,3 @@ const bool registered = ComponentRegistration<TiltInput>("TiltInput")
                                         .Field("angleCaliberatedForward", &TiltInput::angleCaliberatedForward)
                                         .Field("angleCaliberatedSideWays", &TiltInput::angleCaliberatedSideWays)
                                         .Commit();
-}  // namespace

@@ -65,8 +65,8 @@ void ConsentScript::ShowDialog(bool value) {
     if (GameObject* d = dilog.get()) d->SetActive(value);
 }
 
-namespace {
-const bool registered = ComponentRegistration<ConsentScript>("ConsentScript")
+template <>
+const bool ComponentTable<ConsentScript>::registered = ComponentRegistration<ConsentScript>("ConsentScript")
                             .Field("TermConditionsLink", &ConsentScript::TermConditionsLink)
                             .Field("dilog", &ConsentScript::dilog)
                             .Op("Yes", &ConsentScript::Yes)
@@ -75,4 +75,3 @@ const bool registered = ComponentRegistration<ConsentScript>("ConsentScript")
                             .Op("openTermPolicy", &ConsentScript::openTermPolicy)
                             .Op("ChangeAnswer", &ConsentScript::ChangeAnswer)
                             .Commit();
-}

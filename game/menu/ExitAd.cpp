@@ -20,6 +20,5 @@ void ExitAd::Update() {
     AdsUtility::showExitAd();
 }
 
-namespace {
-const bool registered = ComponentRegistration<ExitAd>("ExitAd").Commit();
-}
+template <>
+const bool ComponentTable<ExitAd>::registered = ComponentRegistration<ExitAd>("ExitAd").Commit();

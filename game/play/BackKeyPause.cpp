@@ -25,6 +25,5 @@ void BackKeyPause::Update() {
     else gh->Resume();
 }
 
-namespace {
-const bool registered = ComponentRegistration<BackKeyPause>("BackKeyPause").Commit();
-}
+template <>
+const bool ComponentTable<BackKeyPause>::registered = ComponentRegistration<BackKeyPause>("BackKeyPause").Commit();

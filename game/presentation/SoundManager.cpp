@@ -68,8 +68,8 @@ void SoundManager::MusicVolume(float value) {
     if (AudioSource* game = gamePlay.get()) game->volume(value * 0.5f);
 }
 
-namespace {
-const bool registered = ComponentRegistration<SoundManager>("SoundManager")
+template <>
+const bool ComponentTable<SoundManager>::registered = ComponentRegistration<SoundManager>("SoundManager")
                             .Field("mainMenu", &SoundManager::mainMenu)
                             .Field("gamePlay", &SoundManager::gamePlay)
                             .Field("buttonClick", &SoundManager::buttonClick)
@@ -96,4 +96,3 @@ const bool registered = ComponentRegistration<SoundManager>("SoundManager")
                             .Op("SetMusicVolume", static_cast<void (SoundManager::*)(float)>(&SoundManager::MusicVolume))
                             .Op("SetSoundVolume", static_cast<void (SoundManager::*)(float)>(&SoundManager::SoundVolume))
                             .Commit();
-}

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "tests/play/GameplayScene.h"
+#include "tests/support/GameplayFixture.h"
 
 namespace play_test {
 namespace {
@@ -21,7 +21,7 @@ struct StarsCase {
 };
 void PrintTo(const StarsCase& c, std::ostream* os) { *os << c.name; }
 
-class BestStars : public GameplayScene, public ::testing::WithParamInterface<StarsCase> {};
+class BestStars : public GameplayFixture, public ::testing::WithParamInterface<StarsCase> {};
 
 TEST_P(BestStars, ACompletionKeepsTheMostStarsOfOneFlightOfItsLevel) {
     const StarsCase& c = GetParam();
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Completion, BestStars,
                                            StarsCase{"ADamagedCountGivesWay", true, -7, 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameplayScene, AFailedFlightKeepsNoStarsForTheLevel) {
+TEST_F(GameplayFixture, AFailedFlightKeepsNoStarsForTheLevel) {
     Load(0);
     gh->starsCollectedCount = 2;
     gh->LevelFailed();

@@ -1,6 +1,7 @@
 #pragma once
 // One line of a scenario script, parsed and checked before anything runs.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,10 @@ struct ScenarioCommand {
         Crash,       // crash
         AdvanceClock,  // advance-clock HOURS
         Print,         // print PATH Type.field
+        If,            // if CONDITION
+        Else,          // else
+        End,           // end
+        Memory,        // memory LABEL
     };
     Verb verb = Verb::Wait;
     int line = 0;                 // 1-based line in the script file
@@ -40,5 +45,8 @@ struct ScenarioCommand {
     int count = 0;                // Frames; LoadScene's build index
     Vector3 vector{0, 0, 0};      // Tilt (x, y, z); Drag (dx, dy) in pixels
     bool on = false;              // Autopilot
-    ScenarioCondition condition;  // Until, Expect
+    ScenarioCondition condition;  // Until, Expect, If
+    // If: the index of the command to go on at when the condition does not
+    // hold (past its Else, or its End); Else: the index of its End. Set by Parse.
+    std::size_t jump = 0;
 };

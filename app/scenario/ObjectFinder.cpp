@@ -16,7 +16,10 @@ Match MatchPath(const GameObject& g, const std::string& path) {
     std::size_t end = path.size();
     for (const GameObject* o = &g;;) {
         const std::string& name = o->name;
-        if (name.size() > end || path.compare(end - name.size(), name.size(), name) != 0) return Match::None;
+        // The last character first: most objects fail there, before a full compare.
+        if (name.size() > end || (!name.empty() && path[end - 1] != name.back()) ||
+            path.compare(end - name.size(), name.size(), name) != 0)
+            return Match::None;
         end -= name.size();
         Transform* parent = o->transform->parent();
         if (end == 0) return parent ? Match::Suffix : Match::Exact;
@@ -40,7 +43,9 @@ std::string LastSegment(const std::string& path) {
 template <class Visit>
 void Walk(GameObject* g, Visit& visit) {
     visit(g);
-    for (Transform* child : g->transform->children()) Walk(child->gameObject, visit);
+    const std::vector<Transform*>& children = g->transform->children();
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count; ++i) Walk(children[i]->gameObject, visit);
 }
 
 template <class Visit>

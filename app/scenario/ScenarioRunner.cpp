@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -414,16 +415,18 @@ Check ScenarioRunner::SoundPlayed(const ScenarioCondition& c, std::string& found
         return Check::NotMet;
     }
     const auto& plays = app_.monitor().plays();
+    // Play numbers count from the first play heard; the oldest are forgotten.
+    const std::size_t first = app_.monitor().playsDropped(), end = first + plays.size();
     std::size_t& cursor = soundCursor_[c.key];
-    const std::size_t from = cursor;
-    cursor = plays.size();
-    for (std::size_t i = from; i < plays.size(); ++i)
-        if (plays[i].source == source) return Check::Met;
+    const std::size_t from = std::max(cursor, first);
+    cursor = end;
+    for (std::size_t i = from; i < end; ++i)
+        if (plays[i - first].source == source) return Check::Met;
     found = "no play from '" + source + "' since the last check";
-    if (from < plays.size()) {
+    if (from < end) {
         found += "; heard:";
-        for (std::size_t i = from; i < plays.size() && i < from + 8; ++i)
-            found += " " + plays[i].clip + " from '" + plays[i].source + "'" + (i + 1 < plays.size() ? "," : "");
+        for (std::size_t i = from; i < end && i < from + 8; ++i)
+            found += " " + plays[i - first].clip + " from '" + plays[i - first].source + "'" + (i + 1 < end ? "," : "");
     }
     return Check::NotMet;
 }

@@ -41,7 +41,8 @@
 //   pref KEY = VALUE                     compared as the type it is stored as
 //   timescale = VALUE
 //   sound FX                             played since FX was last checked (ButtonClick,
-//                                        LevelFail, ..., by the SoundManager's sources)
+//                                        LevelFail, ..., by the SoundManager's sources),
+//                                        among the last 1024 plays
 //   playing MainMenu|GamePlay            that music source is playing
 //   field PATH Type.field = VALUE        a registered field of a component on the object;
 //                                        vectors "x,y,z", booleans true/false, strings as is

@@ -9,6 +9,8 @@
 
 #include "app/scenario/RunMonitor.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -225,6 +227,30 @@ TEST_F(ScenarioRunnerTest, MemoryWritesTheProcesssFigures) {
     // Some heap is in use, and /proc is there on Linux.
     EXPECT_NE(text.find("heap 0 bytes", at), at + 27) << text;
     EXPECT_NE(text.find(" KiB, peak ", at), std::string::npos) << text;
+}
+
+// Hours of headless play: the record of sounds heard stays bounded, and a
+// sound condition still hears the latest play.
+TEST_F(ScenarioRunnerTest, ALongRunKeepsABoundedRecordOfSounds) {
+    Start();
+    AddSoundManager();
+    auto* speaker = Object("Speaker")->GetComponent<AudioSource>();
+    ASSERT_TRUE(Run("expect sound ButtonClick or scene 0\n").ok);
+    for (int i = 0; i < 20000; ++i) {
+        speaker->Play();
+        speaker->Stop();
+        if (i % 100 == 99) app->monitor().Poll();
+    }
+    const NullAudioBackend* recorder = AudioSystem::Current()->nullBackend();
+    EXPECT_LE(recorder->events().size(), NullAudioBackend::kEventsKept);
+    EXPECT_LE(app->monitor().plays().size(), RunMonitor::kPlaysKept);
+    ScenarioRunner::Outcome o = Run("expect sound ButtonClick\n");
+    EXPECT_TRUE(o.ok) << o.message;
+    o = Run("expect sound ButtonClick\n");
+    EXPECT_FALSE(o.ok) << "one play is heard once";
+    speaker->Play();
+    o = Run("frames 1\nexpect sound ButtonClick\n");
+    EXPECT_TRUE(o.ok) << o.message;
 }
 
 TEST_F(ScenarioRunnerTest, UntilKeepsWaitingForAnObjectThatDoesNotExistYet) {

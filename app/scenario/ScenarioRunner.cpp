@@ -137,6 +137,7 @@ Outcome ScenarioRunner::Perform(const ScenarioCommand& cmd) {
         case V::Key:
             return Key(cmd.path);
         case V::Until:
+        case V::WaitFor:
             return Until(cmd);
         case V::Expect:
             return Expect(cmd);
@@ -203,6 +204,8 @@ Outcome ScenarioRunner::Until(const ScenarioCommand& cmd) {
         if (frame >= limit) break;
         if (Outcome o = Frames(1); !o.ok) return o;
     }
+    // wait-for carries on: only a condition that cannot be checked, or a closed game, stops it.
+    if (cmd.verb == ScenarioCommand::Verb::WaitFor) return {};
     return Fail("timed out after " + Seconds(cmd.seconds) + " s: " + found);
 }
 

@@ -260,11 +260,11 @@ bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std
             return error = "unknown key '" + cmd.path + "' (Escape, Return, Space, A..Z, F1..F12, UpArrow, ...)", false;
         return true;
     }
-    if (verb == "until" || verb == "expect") {
-        cmd.verb = verb == "until" ? V::Until : V::Expect;
+    if (verb == "until" || verb == "expect" || verb == "wait-for") {
+        cmd.verb = verb == "until" ? V::Until : verb == "expect" ? V::Expect : V::WaitFor;
         std::string condition = rest;
         cmd.seconds = kDefaultTimeout;
-        if (verb == "until" && args.size() >= 3 && args[args.size() - 2] == "timeout") {
+        if (cmd.verb != V::Expect && args.size() >= 3 && args[args.size() - 2] == "timeout") {
             if (!Duration(args.back(), cmd.seconds))
                 return error = "timeout needs seconds from 0 to 86400, got '" + args.back() + "'", false;
             std::string head, last;
@@ -359,7 +359,7 @@ bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std
         return true;
     }
     error = "unknown command '" + verb +
-            "' (wait, frames, click, drag, release, tilt, key, until, expect, set-pref, delete-pref, load-scene, "
+            "' (wait, frames, click, drag, release, tilt, key, until, wait-for, expect, set-pref, delete-pref, load-scene, "
             "screenshot, autopilot, crash, advance-clock, print, memory, if, else, end)";
     return false;
 }

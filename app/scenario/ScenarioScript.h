@@ -15,6 +15,8 @@
 //   tilt X Y Z                 the device accelerometer, in g (see engine/input/Input.h)
 //   key NAME                   one press: down for a frame, up the next (Escape, W, F1, ...)
 //   until CONDITION [timeout S]  runs frames until it holds; default timeout 30 s
+//   wait-for CONDITION [timeout S]  the same, but a timeout is no failure: the script
+//                              goes on (an `if` after it can tell what happened)
 //   expect CONDITION           holds now, or the run stops
 //   set-pref int|float|string KEY VALUE
 //   delete-pref KEY

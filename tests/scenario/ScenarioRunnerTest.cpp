@@ -179,6 +179,19 @@ TEST_F(ScenarioRunnerTest, UntilEitherConditionEndsAtTheFirstThatHolds) {
     EXPECT_NE(o.message.find("'Cube' has no text"), std::string::npos) << o.message;
 }
 
+TEST_F(ScenarioRunnerTest, WaitForGoesOnAfterItsTimeout) {
+    Start();
+    auto* activator = Object("Cube")->AddComponent<DelayedActivator>();
+    activator->target = Object("Canvas/Dialog");
+    activator->delay = 1.0f;
+    ScenarioRunner::Outcome o = Run("wait-for active Dialog timeout 0.5\nexpect inactive Dialog\n"
+                                    "wait-for active Dialog timeout 3\nexpect active Dialog\n");
+    ASSERT_TRUE(o.ok) << o.message;
+    EXPECT_NEAR(runner->framesRun(), 60, 1) << "30 frames to the timeout, then 30 more until it holds";
+    o = Run("wait-for text Cube = x timeout 1\n");
+    EXPECT_FALSE(o.ok) << "a condition that cannot be checked still fails";
+}
+
 TEST_F(ScenarioRunnerTest, IfRunsTheBranchWhoseConditionHoldsNow) {
     struct Case {
         const char* before;  // run first

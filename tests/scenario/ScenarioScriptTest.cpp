@@ -105,6 +105,7 @@ TEST(ScenarioScript, ReadsConditionsAndTimeouts) {
         {"expect text Label = \" padded \"", K::Text, "Label", "", " padded ", 30},
         {"expect pref LevelNo = 3", K::Pref, "", "LevelNo", "3", 30},
         {"until timescale = 0.001 timeout 2", K::TimeScale, "", "", "0.001", 2},
+        {"wait-for active Done timeout 400", K::Active, "Done", "", "", 400},
         {"until sound ButtonClick timeout 1", K::Sound, "", "ButtonClick", "", 1},
         {"expect playing GamePlay", K::Playing, "", "GamePlay", "", 30},
         {"expect field Plane Body Rigidbody.isKinematic = true", K::Field, "Plane Body", "Rigidbody.isKinematic",

@@ -30,6 +30,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/services/LocalServices.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +177,8 @@ void GameApp::OpenAudioDevice() {
 void GameApp::OpenPrefs() {
     if (config_.dataDir) {
         PlayerPrefs::Open(*config_.dataDir);
+        // Said once a run; the settings' readers then use their safe values quietly.
+        PlayerSettings::ReportProblems();
         return;
     }
     PlayerPrefs::Close();
@@ -233,7 +236,7 @@ bool GameApp::Step(double dt) {
 bool GameApp::PausedByWindow() {
     if (!window_ || !clock_) return false;
     AudioSystem* audio = runtime_->GetSystem<AudioSystem>();
-    if (window_->ShouldPause()) {
+    if (window_->ShouldPause(PlayerSettings::On(Setting::PauseOnFocusLoss))) {
         clock_->Pause();
         if (audio && !audio->paused()) {
             audio->paused(true);

@@ -55,8 +55,9 @@ public:
 
     // One frame: the window's events, the autopilot, the frame itself (dt on
     // the manual clock; the real time since the last frame on the system
-    // clock), then the run monitor. While a window is paused (minimised or
-    // unfocused) on the system clock no frame runs and its time is skipped.
+    // clock), then the run monitor. While a window is paused (minimised, or
+    // unfocused unless the player switched off pause on focus loss) on the
+    // system clock no frame runs and its time is skipped.
     // False once the player asked to quit.
     bool Step(double dt = kFrameSeconds);
     bool quitRequested() const { return quit_; }

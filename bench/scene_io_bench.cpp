@@ -34,7 +34,13 @@ class BenchLink : public Behaviour {
 public:
     Ref<GameObject> next;
 };
-const bool registered = ComponentRegistration<BenchLink>("BenchLink").Field("next", &BenchLink::next).Commit();
+}  // namespace
+
+template <>
+const bool ComponentTable<BenchLink>::registered =
+    ComponentRegistration<BenchLink>("BenchLink").Field("next", &BenchLink::next).Commit();
+
+namespace {
 
 // A content folder under TMPDIR holding one scene, removed afterwards.
 class BenchContent {

@@ -209,11 +209,12 @@ void FlightAutopilot::Tilt(const std::vector<TiltInput*>& inputs, const Stick& v
         const bool pitch = axis == "Vertical" || axis == "Mouse Y";
         if (!roll && !pitch) continue;
         const float v = Mathf::Clamp(roll ? value.x : value.y, -kPastFull, kPastFull);
+        // The input knows the player's sensitivity and pitch inversion.
         if (input->tiltAroundAxis == TiltInput::AxisOptions::ForwardAxis && !turned) {
-            clockwise = v * input->fullTiltAngle - input->centreAngleOffset - input->angleCaliberatedForward;
+            clockwise = input->MeasuredAngleFor(v);
             turned = true;
         } else if (input->tiltAroundAxis == TiltInput::AxisOptions::SidewaysAxis && !tipped) {
-            toward = v * input->fullTiltAngle - input->centreAngleOffset - input->angleCaliberatedSideWays;
+            toward = input->MeasuredAngleFor(v);
             tipped = true;
         }
     }
@@ -515,8 +516,10 @@ void FlightAutopilot::HoldStick(Joystick& stick, const Stick& value) {
         held_ = &stick;
     }
     const float range = static_cast<float>(stick.MovementRange);
+    // Where the knob must go for the axes to read the values under the player's settings.
+    const Vector2 deflection = Joystick::DeflectionFor({value.x, value.y});
     // Screen pixels run y down; the stick's own up is y up.
-    Vector2 finger{pressAt_.x + value.x * range, pressAt_.y - value.y * range};
+    Vector2 finger{pressAt_.x + deflection.x * range, pressAt_.y - deflection.y * range};
     events->Move(finger, kPointer);
 }
 

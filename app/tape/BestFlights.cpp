@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/play/GameHandler.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/progress/PrefKeys.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ double BestFlights::BestTime(int32_t level) {
     return std::isfinite(t) && t > 0.0f ? static_cast<double>(t) : -1.0;
 }
 
-bool BestFlights::GhostsOn() { return PlayerPrefs::GetInt(PrefKeys::GhostsOn, 1) != 0; }
+bool BestFlights::GhostsOn() { return PlayerSettings::On(Setting::GhostsOn); }
 
 void BestFlights::Offer(const FlightTape& tape) {
     const double seconds = tape.finishSeconds();
@@ -61,7 +62,8 @@ std::shared_ptr<const FlightTape> BestFlights::Load(int32_t level) {
 }
 
 void BestFlights::ShowGhost(const FlightTape& flight) {
-    if (!GhostsOn()) return;
+    // Made also while ghosts are off: it keeps its own clock unseen, so
+    // switching ghosts on in the pause dialog shows it where it belongs.
     const GameHandler* gh = GameHandler::gh.get();
     if (!gh) return;
     std::shared_ptr<const FlightTape> best = Load(flight.level);

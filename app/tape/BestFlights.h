@@ -2,9 +2,9 @@
 // The best flight of each level, kept in the data folder as a tape
 // (best-flights/level-N.tape) with its time under the level's own key
 // (PrefKeys::BestTime). A finished flight faster than the kept one replaces
-// it, the tape first and the time after it. While ghosts are on
-// (PrefKeys::GhostsOn, on when absent) a flight of a level with a kept tape
-// is raced by that tape's ghost.
+// it, the tape first and the time after it. A flight of a level with a kept
+// tape is raced by that tape's ghost, seen while ghosts are on
+// (PrefKeys::GhostsOn, on when absent).
 //
 // A kept tape that does not read is reported once and moved aside (".damaged"),
 // never deleted; its level then has no ghost until a faster flight is kept.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/tape/BestFlights.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -69,7 +70,9 @@ void GhostFlight::FixedUpdate() {
 void GhostFlight::LateUpdate() {
     const uint32_t takeOff = tape_->releaseStep == FlightTape::kNone ? 0 : tape_->releaseStep;
     const bool over = released_ && takeOff + flown_ > tape_->stepCount;
-    if (GameObject* look = look_.get(); look && look->activeSelf() == over) look->SetActive(!over);
+    // Switched off in the settings, it vanishes at once and flies on unseen.
+    const bool seen = !over && BestFlights::GhostsOn();
+    if (GameObject* look = look_.get(); look && look->activeSelf() != seen) look->SetActive(seen);
     if (over) return;
     Vector3 position;
     Quaternion rotation;

@@ -3,7 +3,8 @@
 // with no physics and no controls, put each frame where the tape had the
 // aeroplane. Its clock starts when the player's aeroplane takes off: the
 // ghost's take-off step lines up with the player's, and it waits at the tape's
-// start pose until then. It vanishes after the tape's last step.
+// start pose until then. It vanishes after the tape's last step, and is
+// not seen while ghosts are switched off.
 
 #include <cstdint>
 #include <memory>

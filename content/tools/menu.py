@@ -12,6 +12,7 @@ import aircraft
 import levels
 import scenes
 import services
+import settings
 import world
 from ui import *  # noqa: F401,F403
 
@@ -149,7 +150,8 @@ def main_menu_screen():
         button("MORE GAMES", [mm("MoreGames")], TOP_LEFT, (0, -330), (520, 110), GREY, 44, name="MoreGames"),
     ])
     return obj("MainMenuBg", components=[full(), activator()],
-               children=[title, buttons, services.free_coins_button(), services.privacy_button()])
+               children=[title, buttons, services.free_coins_button(), services.privacy_button(),
+                         settings.menu_button(mm("ButtonClickSound"))])
 
 
 # ------------------------------------------------------------------ level selection
@@ -380,6 +382,7 @@ def menu_canvas():
         coins_animation(),
         obj("bigBannerObject", active=False, components=[full()]),
         services.daily_bonus_panel(),
+        settings.menu_panel(),
         services.consent_dialog(),
         loading_screen(),
     ])

@@ -8,6 +8,7 @@ import levels
 import missions
 import pickups
 import services
+import settings
 import sprites
 import world
 from ui import *  # noqa: F401,F403
@@ -194,7 +195,7 @@ def objective_dialog():
 
 
 def pause_dialog():
-    return dialog("GamePausedbg", "Paused", [
+    return settings.in_pause_dialog(dialog("GamePausedbg", "Paused", [
         button("Resume", [gh("Resume")], CENTER, (0, 90), (420, 110), GREEN),
         button("Restart", [gh("Restart")], CENTER, (-170, -50), (300, 100), ORANGE, 40),
         button("Home", [gh("Home")], CENTER, (170, -50), (300, 100), BLUE, 40),
@@ -203,7 +204,7 @@ def pause_dialog():
         button("Tilt", [gh("TiltController")], CENTER, (0, -225), (230, 86), GREY, 36),
         # Takes the device's present attitude as level, for the tilt scheme.
         button("Calibrate", [gh("CaliberatedFunc"), gh("ButtonClickSound")], CENTER, (250, -225), (230, 86), BLUE, 34),
-    ], size=(820, 720), extra=[services.paused_log()])
+    ], size=(820, 820), extra=[services.paused_log()]), gh("ButtonClickSound"))
 
 
 FAILED = "Canvas/LevelFailedbg"

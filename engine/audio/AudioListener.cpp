@@ -3,9 +3,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/reflect/TypeRegistry.h"
 
-namespace {
-const bool registered = ComponentRegistration<AudioListener>("AudioListener").Commit();
-}  // namespace
+template <>
+const bool ComponentTable<AudioListener>::registered = ComponentRegistration<AudioListener>("AudioListener").Commit();
 
 float AudioListener::volume() {
     AudioSystem* sys = AudioSystem::Current();

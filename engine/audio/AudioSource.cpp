@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<AudioSource>::registered =
     ComponentRegistration<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("loop", &AudioSource::loop)
@@ -19,7 +19,6 @@ const bool registered =
         .Op("UnPause", &AudioSource::UnPause)
         .Op("Stop", &AudioSource::Stop)
         .Commit();
-}  // namespace
 
 AudioSource::AudioSource(const AudioSource& o)
     : Behaviour(o), clip(o.clip), loop(o.loop), playOnAwake(o.playOnAwake), pitch(o.pitch), volume_(o.volume_),

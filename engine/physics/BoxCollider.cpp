@@ -6,13 +6,12 @@
 #include "engine/physics/ShapeKey.h"
 #include "engine/physics/ShapeMath.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<BoxCollider>::registered =
     ColliderRegistration<BoxCollider>("BoxCollider")
         .Property<Vector3>(
             "size", [](const BoxCollider& c) { return c.size(); }, [](BoxCollider& c, Vector3 v) { c.size(v); })
         .Commit();
-}
 
 void BoxCollider::size(const Vector3& value) {
     if (value == size_) return;

@@ -6,8 +6,8 @@
 #include "engine/physics/ShapeKey.h"
 #include "engine/physics/ShapeMath.h"
 
-namespace {
-const bool registered = ColliderRegistration<CapsuleCollider>("CapsuleCollider")
+template <>
+const bool ComponentTable<CapsuleCollider>::registered = ColliderRegistration<CapsuleCollider>("CapsuleCollider")
                             .Property<float>(
                                 "radius", [](const CapsuleCollider& c) { return c.radius(); },
                                 [](CapsuleCollider& c, float v) { c.radius(v); })
@@ -18,7 +18,6 @@ const bool registered = ColliderRegistration<CapsuleCollider>("CapsuleCollider")
                                 "direction", [](const CapsuleCollider& c) { return c.direction(); },
                                 [](CapsuleCollider& c, int32_t v) { c.direction(v); })
                             .Commit();
-}
 
 void CapsuleCollider::radius(float value) {
     if (value == radius_) return;

@@ -7,8 +7,8 @@
 #include "engine/physics/ShapeKey.h"
 #include "engine/physics/ShapeMath.h"
 
-namespace {
-const bool registered = ColliderRegistration<MeshCollider>("MeshCollider")
+template <>
+const bool ComponentTable<MeshCollider>::registered = ColliderRegistration<MeshCollider>("MeshCollider")
                             .Property<std::vector<Vector3>>(
                                 "vertices", [](const MeshCollider& c) { return c.vertices(); },
                                 [](MeshCollider& c, std::vector<Vector3> v) { c.vertices(std::move(v)); })
@@ -19,7 +19,6 @@ const bool registered = ColliderRegistration<MeshCollider>("MeshCollider")
                                 "convex", [](const MeshCollider& c) { return c.convex(); },
                                 [](MeshCollider& c, bool v) { c.convex(v); })
                             .Commit();
-}
 
 void MeshCollider::vertices(std::vector<Vector3> value) {
     vertices_ = std::move(value);

@@ -14,8 +14,10 @@ using namespace BulletMath;
 
 namespace {
 constexpr float kMinMass = 1e-7f;  // kg
+}  // namespace
 
-const bool registered =
+template <>
+const bool ComponentTable<Rigidbody>::registered =
     ComponentRegistration<Rigidbody>("Rigidbody")
         .Field("mass", &Rigidbody::mass)
         .Field("drag", &Rigidbody::drag)
@@ -35,7 +37,6 @@ const bool registered =
             "centerOfMass", [](const Rigidbody& r) { return r.centerOfMass(); },
             [](Rigidbody& r, Vector3 v) { r.centerOfMass(v); })
         .Commit();
-}  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Component(o),

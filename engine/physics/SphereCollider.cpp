@@ -6,13 +6,12 @@
 #include "engine/physics/ShapeKey.h"
 #include "engine/physics/ShapeMath.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<SphereCollider>::registered =
     ColliderRegistration<SphereCollider>("SphereCollider")
         .Property<float>(
             "radius", [](const SphereCollider& c) { return c.radius(); }, [](SphereCollider& c, float v) { c.radius(v); })
         .Commit();
-}
 
 void SphereCollider::radius(float value) {
     if (value == radius_) return;

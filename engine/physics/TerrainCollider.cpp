@@ -9,8 +9,8 @@
 #include "engine/physics/ShapeKey.h"
 #include "engine/physics/ShapeMath.h"
 
-namespace {
-const bool registered = ColliderRegistration<TerrainCollider>("TerrainCollider")
+template <>
+const bool ComponentTable<TerrainCollider>::registered = ColliderRegistration<TerrainCollider>("TerrainCollider")
                             .Property<int32_t>(
                                 "widthCount", [](const TerrainCollider& c) { return c.widthCount(); },
                                 [](TerrainCollider& c, int32_t v) { c.widthCount(v); })
@@ -24,7 +24,6 @@ const bool registered = ColliderRegistration<TerrainCollider>("TerrainCollider")
                                 "heights", [](const TerrainCollider& c) { return c.heights(); },
                                 [](TerrainCollider& c, std::vector<float> v) { c.heights(std::move(v)); })
                             .Commit();
-}
 
 void TerrainCollider::widthCount(int32_t value) {
     widthCount_ = value;

@@ -8,8 +8,8 @@
 #include "engine/physics/ShapeKey.h"
 #include "engine/physics/ShapeMath.h"
 
-namespace {
-const bool registered = ColliderRegistration<WheelCollider>("WheelCollider")
+template <>
+const bool ComponentTable<WheelCollider>::registered = ColliderRegistration<WheelCollider>("WheelCollider")
                             .Field("radius", &WheelCollider::radius)
                             .Field("suspensionDistance", &WheelCollider::suspensionDistance)
                             .Field("spring", &WheelCollider::spring)
@@ -26,7 +26,6 @@ const bool registered = ColliderRegistration<WheelCollider>("WheelCollider")
                                     Debug::LogWarning(w.gameObject->Path() + ": WheelCollider.isGrounded is read-only");
                                 })
                             .Commit();
-}
 
 // The run-time state belongs to the original's body, not to the copy.
 WheelCollider::WheelCollider(const WheelCollider& o)

@@ -1,5 +1,6 @@
 #pragma once
-// Declares a component type beside its class; see TypeRegistry.h.
+// Builds a component type's table beside its class; see TypeRegistry.h and
+// ComponentTable.h.
 
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "engine/reflect/ComponentTable.h"
 #include "engine/reflect/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/MemberFields.h"

@@ -3,13 +3,12 @@
 // fields (by their own names) and its bindable operations. Scene files,
 // Instantiate, button bindings and the scenario runner all go through it.
 //
-//   namespace {
-//   const bool registered = ComponentRegistration<Lamp>("Lamp")
+//   template <>
+//   const bool ComponentTable<Lamp>::registered = ComponentRegistration<Lamp>("Lamp")
 //       .Field("bulb", &Lamp::bulb)
 //       .Field("colours", &Lamp::colours)
 //       .Op("Toggle", &Lamp::Toggle)
 //       .Commit();
-//   }
 //
 // Field values: int32_t, float, bool, std::string, registered enums,
 // Vector2/3/4, Quaternion, Color, Ref<GameObject>, Ref<SomeComponent>,

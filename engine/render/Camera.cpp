@@ -6,8 +6,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TransformMatrix.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<Camera>::registered =
     ComponentRegistration<Camera>("Camera")
         .Property<bool>("enabled", [](const Camera& c) { return c.enabled(); }, [](Camera& c, bool v) { c.enabled(v); })
         .Field("fieldOfView", &Camera::fieldOfView)
@@ -17,7 +17,6 @@ const bool registered =
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("clearFlags", &Camera::clearFlags)
         .Commit();
-}
 
 Camera* Camera::main() {
     for (GameObject* go : GameObject::FindGameObjectsWithTag("MainCamera"))

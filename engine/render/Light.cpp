@@ -3,14 +3,13 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderSystem.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<Light>::registered =
     ComponentRegistration<Light>("Light")
         .Property<bool>("enabled", [](const Light& c) { return c.enabled(); }, [](Light& c, bool v) { c.enabled(v); })
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Commit();
-}
 
 Vector3 Light::direction() const { return Vec3::Normalized(transform->forward()); }
 

@@ -3,8 +3,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderSystem.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<MeshRenderer>::registered =
     ComponentRegistration<MeshRenderer>("MeshRenderer")
         .Property<bool>("enabled", [](const MeshRenderer& c) { return c.enabled(); },
                         [](MeshRenderer& c, bool v) { c.enabled(v); })
@@ -17,7 +17,6 @@ const bool registered =
         .Field("rings", &MeshRenderer::rings)
         .Field("material", &MeshRenderer::material)
         .Commit();
-}
 
 // A copy is not yet in any list and has no mesh of its own.
 MeshRenderer::MeshRenderer(const MeshRenderer& o)

@@ -2,11 +2,10 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-namespace {
-const bool registered = ComponentRegistration<RadialBlur>("RadialBlur")
+template <>
+const bool ComponentTable<RadialBlur>::registered = ComponentRegistration<RadialBlur>("RadialBlur")
                             .Property<bool>("enabled", [](const RadialBlur& c) { return c.enabled(); },
                                             [](RadialBlur& c, bool v) { c.enabled(v); })
                             .Field("strength", &RadialBlur::strength)
                             .Field("center", &RadialBlur::center)
                             .Commit();
-}

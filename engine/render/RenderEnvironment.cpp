@@ -2,13 +2,12 @@
 
 #include "engine/render/RenderSystem.h"
 
-namespace {
-const bool registered = ComponentRegistration<RenderEnvironment>("RenderEnvironment")
+template <>
+const bool ComponentTable<RenderEnvironment>::registered = ComponentRegistration<RenderEnvironment>("RenderEnvironment")
                             .Property<bool>("enabled", [](const RenderEnvironment& c) { return c.enabled(); },
                                             [](RenderEnvironment& c, bool v) { c.enabled(v); })
                             .Field("settings", &RenderEnvironment::settings)
                             .Commit();
-}
 
 void RenderEnvironment::OnEnable() { RenderRegistry::Add(RenderSystem::Get().registry().environments, this); }
 

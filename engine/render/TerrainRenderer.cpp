@@ -8,8 +8,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TerrainGenerator.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<TerrainRenderer>::registered =
     ComponentRegistration<TerrainRenderer>("TerrainRenderer")
         .Property<bool>("enabled", [](const TerrainRenderer& c) { return c.enabled(); },
                         [](TerrainRenderer& c, bool v) { c.enabled(v); })
@@ -28,7 +28,6 @@ const bool registered =
         .Field("material", &TerrainRenderer::material)
         .Op("Rebuild", &TerrainRenderer::Rebuild)
         .Commit();
-}
 
 TerrainRenderer::TerrainRenderer(const TerrainRenderer& o)
     : Behaviour(o),

@@ -26,8 +26,8 @@ public:
 
     // Takes a window event of this window; returns true when it was one.
     bool HandleEvent(const SDL_Event& event);
-    // Minimised or in the background: the app stops its game clock.
-    bool ShouldPause() const { return minimized_ || !focused_; }
+    // Minimised, or in the background while `onFocusLoss`: the app stops its game clock.
+    bool ShouldPause(bool onFocusLoss = true) const { return minimized_ || (onFocusLoss && !focused_); }
 
     // Size of the GL drawable in pixels (larger than the window on high-DPI screens).
     void GetDrawableSize(int& width, int& height) const;

@@ -6,11 +6,10 @@
 void ObjectActivator::SetActive(bool value) { gameObject->SetActive(value); }
 void ObjectActivator::Toggle() { gameObject->SetActive(!gameObject->activeSelf()); }
 
-namespace {
-const bool registered = ComponentRegistration<ObjectActivator>("ObjectActivator")
+template <>
+const bool ComponentTable<ObjectActivator>::registered = ComponentRegistration<ObjectActivator>("ObjectActivator")
                             .Op("SetActive", &ObjectActivator::SetActive)
                             .Op("Show", &ObjectActivator::Show)
                             .Op("Hide", &ObjectActivator::Hide)
                             .Op("Toggle", &ObjectActivator::Toggle)
                             .Commit();
-}

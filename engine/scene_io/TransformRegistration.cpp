@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<Transform>::registered =
     ComponentRegistration<Transform>("Transform")
         .Property<Vector3>(
             "position", [](const Transform& t) { return t.position(); },
@@ -32,4 +32,3 @@ const bool registered =
             "localScale", [](const Transform& t) { return t.localScale(); },
             [](Transform& t, Vector3 v) { t.localScale(v); })
         .Commit();
-}  // namespace

@@ -2,12 +2,12 @@
 
 #include "engine/ui/UiRegistration.h"
 
-namespace {
-ComponentRegistration<Button> registration("Button");
-const bool registered = SelectableFields(registration)
+template <>
+const bool ComponentTable<Button>::registered = SelectableRegistration<Button>("Button")
                             .Field("onClick", &Button::onClick)
                             .Commit();
 
+namespace {
 std::function<void(Button&)>& ClickObserver() {
     static std::function<void(Button&)> observer;
     return observer;

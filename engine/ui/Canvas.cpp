@@ -11,14 +11,15 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 
-namespace {
-const bool registered = ComponentRegistration<Canvas>("Canvas")
+template <>
+const bool ComponentTable<Canvas>::registered = ComponentRegistration<Canvas>("Canvas")
                             .Field("referenceResolution", &Canvas::referenceResolution)
                             .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
                             .Field("sortingOrder", &Canvas::sortingOrder)
                             .Field("overrideSorting", &Canvas::overrideSorting)
                             .Commit();
 
+namespace {
 Canvas* CanvasAbove(const GameObject* go) {
     Transform* p = go->transform->parent();
     return p ? p->gameObject->GetComponentInParent<Canvas>() : nullptr;

@@ -3,14 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
-namespace {
-const bool registered = ComponentRegistration<CanvasGroup>("CanvasGroup")
+template <>
+const bool ComponentTable<CanvasGroup>::registered = ComponentRegistration<CanvasGroup>("CanvasGroup")
                             .Field("alpha", &CanvasGroup::alpha)
                             .Field("interactable", &CanvasGroup::interactable)
                             .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
                             .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)
                             .Commit();
 
+namespace {
 // Calls visit on every enabled group from the object up, until one ignores its parents.
 template <class F>
 void ForEachGroup(const GameObject* object, F&& visit) {

@@ -6,9 +6,8 @@
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/UiRegistration.h"
 
-namespace {
-ComponentRegistration<Image> registration("Image");
-const bool registered = GraphicFields(registration)
+template <>
+const bool ComponentTable<Image>::registered = GraphicRegistration<Image>("Image")
                             .Field("sprite", &Image::sprite)
                             .Field("type", &Image::type)
                             // A scene file's "type" key names the component, so the image type goes by this name there.
@@ -20,7 +19,6 @@ const bool registered = GraphicFields(registration)
                             .Field("preserveAspect", &Image::preserveAspect)
                             .Op("SetNativeSize", &Image::SetNativeSize)
                             .Commit();
-}  // namespace
 
 void Image::SetNativeSize() {
     RectTransform* r = rectTransform();

@@ -2,6 +2,6 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-namespace {
-const bool registered = ComponentRegistration<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic).Commit();
-}  // namespace
+template <>
+const bool ComponentTable<Mask>::registered =
+    ComponentRegistration<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic).Commit();

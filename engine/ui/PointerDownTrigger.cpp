@@ -8,7 +8,6 @@ void PointerDownTrigger::OnPointerDown(PointerEventData&) {
     for (const ButtonBinding& binding : bindings) binding.Invoke();
 }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<PointerDownTrigger>::registered =
     ComponentRegistration<PointerDownTrigger>("PointerDownTrigger").Field("onPointerDown", &PointerDownTrigger::onPointerDown).Commit();
-}

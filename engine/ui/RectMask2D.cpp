@@ -2,6 +2,5 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-namespace {
-const bool registered = ComponentRegistration<RectMask2D>("RectMask2D").Commit();
-}  // namespace
+template <>
+const bool ComponentTable<RectMask2D>::registered = ComponentRegistration<RectMask2D>("RectMask2D").Commit();

@@ -5,8 +5,8 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 
-namespace {
-const bool registered = ComponentRegistration<RectTransform>("RectTransform")
+template <>
+const bool ComponentTable<RectTransform>::registered = ComponentRegistration<RectTransform>("RectTransform")
                             .Field("anchorMin", &RectTransform::anchorMin)
                             .Field("anchorMax", &RectTransform::anchorMax)
                             .Field("pivot", &RectTransform::pivot)
@@ -14,6 +14,7 @@ const bool registered = ComponentRegistration<RectTransform>("RectTransform")
                             .Field("sizeDelta", &RectTransform::sizeDelta)
                             .Commit();
 
+namespace {
 Vector2 ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
 
 // y-up canvas pixels to y-down screen pixels.

@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Scrollbar.h"
 
-namespace {
-const bool registered = ComponentRegistration<ScrollRect>("ScrollRect")
+template <>
+const bool ComponentTable<ScrollRect>::registered = ComponentRegistration<ScrollRect>("ScrollRect")
                             .Field("content", &ScrollRect::content)
                             .Field("viewport", &ScrollRect::viewport)
                             .Field("horizontal", &ScrollRect::horizontal)
@@ -21,6 +21,7 @@ const bool registered = ComponentRegistration<ScrollRect>("ScrollRect")
                             .Field("verticalScrollbar", &ScrollRect::verticalScrollbar)
                             .Commit();
 
+namespace {
 constexpr float kUnitsPerWheelStep = 20;
 
 // How far a drag past the edge shows: less and less of the overshoot as it grows.

@@ -2,20 +2,15 @@
 
 #include "engine/ui/UiRegistration.h"
 
-struct ScrollbarFields {
-    static float Get(const Scrollbar& s) { return s.value(); }
-    static void Set(Scrollbar& s, float v) { s.value_ = Mathf::Clamp01(v); }
-};
-
-namespace {
-ComponentRegistration<Scrollbar> registration("Scrollbar");
-const bool registered = SelectableFields(registration)
+template <>
+const bool ComponentTable<Scrollbar>::registered = SelectableRegistration<Scrollbar>("Scrollbar")
                             .Field("size", &Scrollbar::size)
                             .Field("direction", &Scrollbar::direction)
                             .Field("handleRect", &Scrollbar::handleRect)
-                            .Property<float>("value", &ScrollbarFields::Get, &ScrollbarFields::Set)
+                            .Property<float>(
+                                "value", [](const Scrollbar& s) { return s.value(); },
+                                [](Scrollbar& s, float v) { s.value_ = Mathf::Clamp01(v); })
                             .Commit();
-}  // namespace
 
 bool Scrollbar::Vertical() const {
     return direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;

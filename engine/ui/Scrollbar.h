@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/ComponentTable.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
@@ -37,7 +38,7 @@ public:
     void UpdateVisuals();
 
 private:
-    friend struct ScrollbarFields;
+    friend struct ComponentTable<Scrollbar>;  // the table writes value_ without notifying
     void Set(float v, bool notify);
     bool Vertical() const;
     bool Reversed() const;

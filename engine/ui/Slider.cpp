@@ -2,25 +2,22 @@
 
 #include "engine/ui/UiRegistration.h"
 
-struct SliderFields {
-    static float Get(const Slider& s) { return s.value(); }
-    // Scene files may list value before the limits, so it is stored as read
-    // and constrained when used.
-    static void Set(Slider& s, float v) { s.value_ = v; }
-};
-
-namespace {
-ComponentRegistration<Slider> registration("Slider");
-const bool registered = SelectableFields(registration)
+template <>
+const bool ComponentTable<Slider>::registered = SelectableRegistration<Slider>("Slider")
                             .Field("minValue", &Slider::minValue)
                             .Field("maxValue", &Slider::maxValue)
                             .Field("wholeNumbers", &Slider::wholeNumbers)
                             .Field("direction", &Slider::direction)
                             .Field("fillRect", &Slider::fillRect)
                             .Field("handleRect", &Slider::handleRect)
-                            .Property<float>("value", &SliderFields::Get, &SliderFields::Set)
+                            // Scene files may list value before the limits, so it is stored as read
+                            // and constrained when used.
+                            .Property<float>(
+                                "value", [](const Slider& s) { return s.value(); },
+                                [](Slider& s, float v) { s.value_ = v; })
                             .Commit();
 
+namespace {
 bool IsVertical(SliderDirection d) { return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom; }
 bool IsReversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
 }  // namespace

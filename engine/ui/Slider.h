@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/reflect/ComponentTable.h"
 #include "engine/ui/IDragHandler.h"
 #include "engine/ui/IInitializePotentialDragHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -41,7 +42,7 @@ public:
     void UpdateVisuals();
 
 private:
-    friend struct SliderFields;
+    friend struct ComponentTable<Slider>;  // the table writes value_ as stored
     float Constrain(float v) const;
     void SetFromPointer(const PointerEventData& eventData);
     void Set(float v, bool notify);

@@ -2,9 +2,8 @@
 
 #include "engine/ui/UiRegistration.h"
 
-namespace {
-ComponentRegistration<Text> registration("Text");
-const bool registered = GraphicFields(registration)
+template <>
+const bool ComponentTable<Text>::registered = GraphicRegistration<Text>("Text")
                             .Field("text", &Text::text)
                             .Field("alignment", &Text::alignment)
                             .Field("fontSize", &Text::fontSize)
@@ -15,4 +14,3 @@ const bool registered = GraphicFields(registration)
                             .Field("lineSpacing", &Text::lineSpacing)
                             .Field("richText", &Text::richText)
                             .Commit();
-}  // namespace

@@ -31,11 +31,10 @@ void AeroplaneUserControl2Axis::AdjustInputForMobileControls(float& roll, float&
     throttle = Mathf::Clamp(intendedThrottle - aeroplane.Throttle(), -1.0f, 1.0f);
 }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<AeroplaneUserControl2Axis>::registered =
     ComponentRegistration<AeroplaneUserControl2Axis>("AeroplaneUserControl2Axis")
         .Field("maxRollAngle", &AeroplaneUserControl2Axis::maxRollAngle)
         .Field("maxPitchAngle", &AeroplaneUserControl2Axis::maxPitchAngle)
         .Field("m_Aeroplane", &AeroplaneUserControl2Axis::m_Aeroplane)
         .Commit();
-}  // namespace

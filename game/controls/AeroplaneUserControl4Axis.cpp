@@ -30,8 +30,8 @@ void AeroplaneUserControl4Axis::AdjustInputForMobileControls(float& roll, float&
     pitch = Mathf::Clamp(intendedPitchAngle - aeroplane.PitchAngle(), -1.0f, 1.0f);
 }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<AeroplaneUserControl4Axis>::registered =
     ComponentRegistration<AeroplaneUserControl4Axis>("AeroplaneUserControl4Axis")
         .Field("maxRollAngle", &AeroplaneUserControl4Axis::maxRollAngle)
         .Field("maxPitchAngle", &AeroplaneUserControl4Axis::maxPitchAngle)
@@ -40,4 +40,3 @@ const bool registered =
         .Field("m_AirBrakes", &AeroplaneUserControl4Axis::m_AirBrakes)
         .Field("m_Yaw", &AeroplaneUserControl4Axis::m_Yaw)
         .Commit();
-}  // namespace

@@ -7,9 +7,8 @@ void ControllerLog::JoystickLog() { CustomAnalytics::logDesignEvent("UserSelecte
 
 void ControllerLog::TiltLog() { CustomAnalytics::logDesignEvent("UserSelectedController_Tilt"); }
 
-namespace {
-const bool registered = ComponentRegistration<ControllerLog>("ControllerLog")
+template <>
+const bool ComponentTable<ControllerLog>::registered = ComponentRegistration<ControllerLog>("ControllerLog")
                             .Op("JoystickLog", &ControllerLog::JoystickLog)
                             .Op("TiltLog", &ControllerLog::TiltLog)
                             .Commit();
-}

@@ -59,7 +59,7 @@ void GameHandler::JoystickController() {
     // Whether or not the tutorial panel shows.
     if (GameObject* panel = Tutorialbg.get())
         if (auto* tutorial = panel->GetComponent<TutorialHandler>()) tutorial->OnJoystick();
-    if (ActiveInScene(GamePausedbg)) Resume();
+    if (!keepPaused_ && ActiveInScene(GamePausedbg)) Resume();
     StartCoroutine(DelayedJoystickEnabler());
 }
 
@@ -71,13 +71,21 @@ void GameHandler::TiltController() {
     SetActive(controllerWindow, false);
     SetAllActive(tiltController, true);
     SetAllActive(joystickController, false);
-    if (ActiveInScene(GamePausedbg)) Resume();
+    if (!keepPaused_ && ActiveInScene(GamePausedbg)) Resume();
     StartCoroutine(DelayedTiltControls());
 }
 
 Routine GameHandler::DelayedJoystickEnabler() { return ReEnable(joystickController); }
 
 Routine GameHandler::DelayedTiltControls() { return ReEnable(tiltController); }
+
+void GameHandler::SwitchController(int32_t controllerType) {
+    if (controllerType != kJoystick && controllerType != kTilt) return;
+    keepPaused_ = true;
+    if (controllerType == kJoystick) JoystickController();
+    else TiltController();
+    keepPaused_ = false;
+}
 
 void GameHandler::CaliberatedFunc() {
     CaliberatedForward = true;

@@ -20,7 +20,6 @@ void HoldButton::OnDisable() {
     VirtualInputManager::SetButtonUp(buttonName);
 }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<HoldButton>::registered =
     ComponentRegistration<HoldButton>("HoldButton").Field("buttonName", &HoldButton::buttonName).Commit();
-}

@@ -7,6 +7,7 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "game/controls/AxisShaping.h"
 #include "game/controls/VirtualAxis.h"
 #include "game/controls/VirtualInputManager.h"
 
@@ -43,8 +44,11 @@ void Joystick::CreateVirtualAxes() {
 
 void Joystick::UpdateVirtualAxes(const Vector3& value) {
     const auto range = static_cast<float>(MovementRange);
-    if (m_UseX && m_HorizontalVirtualAxis) m_HorizontalVirtualAxis->Update((value.x - m_StartPos.x) / range);
-    if (m_UseY && m_VerticalVirtualAxis) m_VerticalVirtualAxis->Update((value.y - m_StartPos.y) / range);
+    const AxisShaping shaping = AxisShaping::FromSettings();
+    if (m_UseX && m_HorizontalVirtualAxis)
+        m_HorizontalVirtualAxis->Update(shaping.Roll((value.x - m_StartPos.x) / range));
+    if (m_UseY && m_VerticalVirtualAxis)
+        m_VerticalVirtualAxis->Update(shaping.Pitch((value.y - m_StartPos.y) / range));
 }
 
 void Joystick::OnDrag(PointerEventData& eventData) {
@@ -72,6 +76,11 @@ void Joystick::OnPointerUp(PointerEventData&) {
 
 void Joystick::OnPointerDown(PointerEventData&) {}
 
+Vector2 Joystick::DeflectionFor(Vector2 axes) {
+    const AxisShaping shaping = AxisShaping::FromSettings();
+    return {shaping.RollDeflectionFor(axes.x), shaping.PitchDeflectionFor(axes.y)};
+}
+
 void Joystick::OnDisable() {
     if (m_UseX && m_HorizontalVirtualAxis) m_HorizontalVirtualAxis->Remove();
     if (m_UseY && m_VerticalVirtualAxis) m_VerticalVirtualAxis->Remove();
@@ -88,7 +97,8 @@ void Joystick::MoveKnob(const Vector3& position) {
     if (auto* rect = GetComponent<RectTransform>()) rect->screenPosition(FlipY({position.x, position.y}));
 }
 
-const bool Joystick::registered_ = ComponentRegistration<Joystick>("Joystick")
+template <>
+const bool ComponentTable<Joystick>::registered = ComponentRegistration<Joystick>("Joystick")
                                        .Field("MovementRange", &Joystick::MovementRange)
                                        .Field("axesToUse", &Joystick::axesToUse)
                                        .Field("horizontalAxisName", &Joystick::horizontalAxisName)

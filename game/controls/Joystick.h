@@ -42,6 +42,9 @@ public:
     // The knob's position (y-up screen pixels) and where it rests.
     Vector3 KnobPosition() const;
     Vector3 StartPosition() const { return m_StartPos; }
+    // The knob's deflection (-1..1 of MovementRange, y up) that makes the
+    // axes read `axes` under the player's present settings.
+    static Vector2 DeflectionFor(Vector2 axes);
 
 private:
     void CreateVirtualAxes();
@@ -54,9 +57,7 @@ private:
     std::shared_ptr<VirtualAxis> m_HorizontalVirtualAxis;
     std::shared_ptr<VirtualAxis> m_VerticalVirtualAxis;
 
-    // A member, unlike other components' registrations, because the table
-    // lists private state.
-    static const bool registered_;
+    friend struct ComponentTable<Joystick>;  // the table lists private state
 };
 
 REGISTER_ENUM(Joystick::AxisOption, {Joystick::AxisOption::Both, "Both"},

@@ -54,9 +54,8 @@ void StickKeyDriver::OnDisable() {
     if (EventSystem* events = EventSystem::current()) events->Cancel(m_PointerId);
 }
 
-namespace {
-const bool registered = ComponentRegistration<StickKeyDriver>("StickKeyDriver")
+template <>
+const bool ComponentTable<StickKeyDriver>::registered = ComponentRegistration<StickKeyDriver>("StickKeyDriver")
                                              .Field("m_Stick", &StickKeyDriver::m_Stick)
                                              .Field("m_PointerId", &StickKeyDriver::m_PointerId)
                                              .Commit();
-}  // namespace

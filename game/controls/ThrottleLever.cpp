@@ -35,9 +35,8 @@ void ThrottleLever::Update() {
     flight->m_MaxEnginePower = fullPower_ * Mathf::Lerp(Mathf::Clamp01(idleShare), 1.0f, applied_);
 }
 
-namespace {
-const bool registered = ComponentRegistration<ThrottleLever>("ThrottleLever")
+template <>
+const bool ComponentTable<ThrottleLever>::registered = ComponentRegistration<ThrottleLever>("ThrottleLever")
                             .Field("lever", &ThrottleLever::lever)
                             .Field("idleShare", &ThrottleLever::idleShare)
                             .Commit();
-}

@@ -1,7 +1,10 @@
 #include "game/controls/TiltInput.h"
 
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "game/controls/AxisShaping.h"
 #include "game/controls/VirtualAxis.h"
 #include "game/controls/VirtualInputManager.h"
 #include "game/play/GameHandler.h"
@@ -29,12 +32,11 @@ void TiltInput::Update() {
         GameHandler* gh = GameHandler::gh.get();
         switch (tiltAroundAxis) {
             case AxisOptions::ForwardAxis: {
-                const float measured = Mathf::Atan2(a.x, -a.y) * kRadToDeg + centreAngleOffset;
                 if (gh && gh->CaliberatedForward) {
-                    angleCaliberatedForward = -measured;
+                    CalibrateGroup(a);
                     gh->CaliberatedForward = false;
                 }
-                angle = measured + angleCaliberatedForward;
+                angle = Measured(a) + angleCaliberatedForward;
                 const float deadZone = gh ? gh->CentralSmoothnessLimit : 0.0f;
                 if (angle > deadZone) VirtualInputManager::SetAxisPositive("Horizontal");
                 else if (angle < -deadZone) VirtualInputManager::SetAxisNegative("Horizontal");
@@ -42,18 +44,20 @@ void TiltInput::Update() {
                 break;
             }
             case AxisOptions::SidewaysAxis: {
-                const float measured = Mathf::Atan2(a.z, -a.y) * kRadToDeg + centreAngleOffset;
                 if (gh && gh->CaliberatedSideWays) {
-                    angleCaliberatedSideWays = -measured;
+                    CalibrateGroup(a);
                     gh->CaliberatedSideWays = false;
                 }
-                angle = measured + angleCaliberatedSideWays;
+                angle = Measured(a) + angleCaliberatedSideWays;
                 break;
             }
         }
     }
 
-    const float value = Mathf::InverseLerp(-fullTiltAngle, fullTiltAngle, angle) * 2 - 1;
+    const float deflection = Mathf::InverseLerp(-fullTiltAngle, fullTiltAngle, angle) * 2 - 1;
+    const AxisShaping shaping = AxisShaping::FromSettings();
+    const float value =
+        tiltAroundAxis == AxisOptions::SidewaysAxis ? shaping.Pitch(deflection) : shaping.Roll(deflection);
     switch (mapping.type) {
         case AxisMapping::MappingType::NamedAxis:
             if (m_SteerAxis) m_SteerAxis->Update(value);
@@ -70,6 +74,37 @@ void TiltInput::Update() {
     }
 }
 
+float TiltInput::Measured(const Vector3& a) const {
+    const float angle = tiltAroundAxis == AxisOptions::ForwardAxis ? Mathf::Atan2(a.x, -a.y) : Mathf::Atan2(a.z, -a.y);
+    return angle * kRadToDeg + centreAngleOffset;
+}
+
+void TiltInput::CalibrateGroup(const Vector3& a) {
+    // The request is for the tilt steering, not for whichever of its inputs
+    // runs first: every enabled input of this mode beside this one takes the
+    // present attitude too (the flight's axis and the tutorial's, say).
+    std::vector<TiltInput*> group;
+    if (const Transform* parent = transform->parent())
+        group = parent->gameObject->GetComponentsInChildren<TiltInput>();
+    else
+        group.push_back(this);
+    for (TiltInput* input : group) {
+        if (input->tiltAroundAxis != tiltAroundAxis || !input->enabled()) continue;
+        const float centre = -input->Measured(a);
+        if (tiltAroundAxis == AxisOptions::ForwardAxis) input->angleCaliberatedForward = centre;
+        else input->angleCaliberatedSideWays = centre;
+    }
+}
+
+float TiltInput::MeasuredAngleFor(float value) const {
+    const AxisShaping shaping = AxisShaping::FromSettings();
+    const float deflection = tiltAroundAxis == AxisOptions::SidewaysAxis ? shaping.PitchDeflectionFor(value)
+                                                                         : shaping.RollDeflectionFor(value);
+    const float calibration =
+        tiltAroundAxis == AxisOptions::SidewaysAxis ? angleCaliberatedSideWays : angleCaliberatedForward;
+    return deflection * fullTiltAngle - centreAngleOffset - calibration;
+}
+
 void TiltInput::OnDisable() {
     if (m_SteerAxis) m_SteerAxis->Remove();
 }
@@ -81,8 +116,8 @@ const bool mappingRegistered = StructRegistration<TiltInput::AxisMapping>("AxisM
                                    .Commit();
 }
 
-namespace {
-const bool registered = ComponentRegistration<TiltInput>("TiltInput")
+template <>
+const bool ComponentTable<TiltInput>::registered = ComponentRegistration<TiltInput>("TiltInput")
                                         .Field("mapping", &TiltInput::mapping)
                                         .Field("tiltAroundAxis", &TiltInput::tiltAroundAxis)
                                         .Field("fullTiltAngle", &TiltInput::fullTiltAngle)
@@ -90,4 +125,3 @@ const bool registered = ComponentRegistration<TiltInput>("TiltInput")
                                         .Field("angleCaliberatedForward", &TiltInput::angleCaliberatedForward)
                                         .Field("angleCaliberatedSideWays", &TiltInput::angleCaliberatedSideWays)
                                         .Commit();
-}  // namespace

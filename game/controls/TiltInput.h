@@ -13,9 +13,14 @@
 // SidewaysAxis tips the top edge, towards the player positive. A negative
 // fullTiltAngle reverses the sense of the value.
 //
+// The value is shaped by the player's sensitivity and, in sideways mode (the
+// pitch), by pitch inversion (AxisShaping); the three-state "Horizontal"
+// follows the angle alone.
+//
 // A calibration request of GameHandler makes the present attitude the centre:
 // the calibration angle becomes whatever cancels the angle measured now, so
-// this frame and every later one at the same attitude read 0.
+// this frame and every later one at the same attitude read 0. The input that
+// takes the request calibrates every input of its mode in its group with it.
 
 #include <memory>
 #include <string>
@@ -47,8 +52,18 @@ public:
     void Update() override;
     void OnDisable() override;
 
+    // The angle about this input's axis, as measured before the offset and
+    // the calibration are added, at which it reads `value` under the
+    // player's present settings: where a pilot must hold the device.
+    float MeasuredAngleFor(float value) const;
+
     // The accelerometer reading (Input's device axes) in the screen's axes.
     static Vector3 ScreenAxes(const Vector3& device);
+
+private:
+    // Degrees about this input's axis for the reading `a` (screen axes), offset included.
+    float Measured(const Vector3& a) const;
+    void CalibrateGroup(const Vector3& a);
 };
 
 REGISTER_ENUM(TiltInput::AxisOptions, {TiltInput::AxisOptions::ForwardAxis, "ForwardAxis"},

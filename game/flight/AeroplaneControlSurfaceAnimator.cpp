@@ -58,11 +58,10 @@ const bool surfaceRegistered = StructRegistration<ControlSurface>("ControlSurfac
                                    .Commit();
 }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<AeroplaneControlSurfaceAnimator>::registered =
     ComponentRegistration<AeroplaneControlSurfaceAnimator>("AeroplaneControlSurfaceAnimator")
         .Field("m_Smoothing", &AeroplaneControlSurfaceAnimator::m_Smoothing)
         .Field("m_ControlSurfaces", &AeroplaneControlSurfaceAnimator::m_ControlSurfaces)
         .Field("m_Plane", &AeroplaneControlSurfaceAnimator::m_Plane)
         .Commit();
-}  // namespace

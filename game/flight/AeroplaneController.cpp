@@ -195,7 +195,8 @@ std::function<void(AeroplaneController&, V)> ReadOnly(const char* name) {
 }
 }  // namespace
 
-const bool AeroplaneController::registered_ =
+template <>
+const bool ComponentTable<AeroplaneController>::registered =
     ComponentRegistration<AeroplaneController>("AeroplaneController")
         .Field("m_MaxEnginePower", &AeroplaneController::m_MaxEnginePower)
         .Field("m_Lift", &AeroplaneController::m_Lift)

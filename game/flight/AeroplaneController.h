@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/ComponentTable.h"
 
 class Rigidbody;
 class Text;
@@ -110,7 +111,5 @@ private:
     Rigidbody* m_Body = nullptr;  // m_Rigidbody resolved for the running Move
     bool m_SkipAltitude = false;
 
-    // A member, unlike other components' registrations, because the table
-    // lists private state.
-    static const bool registered_;
+    friend struct ComponentTable<AeroplaneController>;  // the table lists private state
 };

@@ -62,8 +62,8 @@ void AeroplanePropellerAnimator::Update() {
     }
 }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<AeroplanePropellerAnimator>::registered =
     ComponentRegistration<AeroplanePropellerAnimator>("AeroplanePropellerAnimator")
         .Field("m_PropellorModel", &AeroplanePropellerAnimator::m_PropellorModel)
         .Field("m_PropellorBlur", &AeroplanePropellerAnimator::m_PropellorBlur)
@@ -76,4 +76,3 @@ const bool registered =
         .Field("m_PropellorModelRenderer", &AeroplanePropellerAnimator::m_PropellorModelRenderer)
         .Field("m_PropellorBlurRenderer", &AeroplanePropellerAnimator::m_PropellorBlurRenderer)
         .Commit();
-}  // namespace

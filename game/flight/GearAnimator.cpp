@@ -41,11 +41,10 @@ void GearAnimator::Update() {
     }
 }
 
-namespace {
-const bool registered = ComponentRegistration<GearAnimator>("GearAnimator")
+template <>
+const bool ComponentTable<GearAnimator>::registered = ComponentRegistration<GearAnimator>("GearAnimator")
                                            .Field("m_Legs", &GearAnimator::m_Legs)
                                            .Field("m_RaisedRotation", &GearAnimator::m_RaisedRotation)
                                            .Field("m_DegreesPerSecond", &GearAnimator::m_DegreesPerSecond)
                                            .Field("m_HideWhenRaised", &GearAnimator::m_HideWhenRaised)
                                            .Commit();
-}  // namespace

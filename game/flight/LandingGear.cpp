@@ -41,8 +41,8 @@ void LandingGear::Update() {
     if (GearAnimator* animator = m_Animator.get()) animator->SetInteger("GearState", static_cast<int32_t>(m_State));
 }
 
-namespace {
-const bool registered = ComponentRegistration<LandingGear>("LandingGear")
+template <>
+const bool ComponentTable<LandingGear>::registered = ComponentRegistration<LandingGear>("LandingGear")
                                           .Field("raiseAtAltitude", &LandingGear::raiseAtAltitude)
                                           .Field("lowerAtAltitude", &LandingGear::lowerAtAltitude)
                                           .Field("m_State", &LandingGear::m_State)
@@ -50,4 +50,3 @@ const bool registered = ComponentRegistration<LandingGear>("LandingGear")
                                           .Field("m_Rigidbody", &LandingGear::m_Rigidbody)
                                           .Field("m_Plane", &LandingGear::m_Plane)
                                           .Commit();
-}  // namespace

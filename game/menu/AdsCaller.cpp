@@ -23,6 +23,6 @@ Routine AdsCaller::ShowBannerWhenInitialised() {
 
 void AdsCaller::ShowAd(int32_t index) { AdsUtility::showAd(index); }
 
-namespace {
-const bool registered = ComponentRegistration<AdsCaller>("AdsCaller").Op("ShowAd", &AdsCaller::ShowAd).Commit();
-}
+template <>
+const bool ComponentTable<AdsCaller>::registered =
+    ComponentRegistration<AdsCaller>("AdsCaller").Op("ShowAd", &AdsCaller::ShowAd).Commit();

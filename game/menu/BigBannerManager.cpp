@@ -7,7 +7,6 @@ void BigBannerManager::OnEnable() { AdsUtility::showBigBanner(position); }
 
 void BigBannerManager::OnDisable() { AdsUtility::hideBigBanner(); }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<BigBannerManager>::registered =
     ComponentRegistration<BigBannerManager>("BigBannerManager").Field("position", &BigBannerManager::position).Commit();
-}

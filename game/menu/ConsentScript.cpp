@@ -6,6 +6,7 @@
 #include "engine/scene_io/ContentSettings.h"
 #include "game/menu/MMScript.h"
 #include "game/presentation/SoundManager.h"
+#include "game/progress/PlayerSettings.h"
 #include "game/progress/PrefKeys.h"
 #include "game/services/AdsUtility.h"
 #include "game/services/CustomAnalytics.h"
@@ -20,7 +21,7 @@ void ConsentScript::Start() {
     Initialise(StoredConsent());
 }
 
-bool ConsentScript::StoredConsent() { return PlayerPrefs::GetInt(PrefKeys::ConsentGiven, 1) != 0; }
+bool ConsentScript::StoredConsent() { return PlayerSettings::On(Setting::ConsentGiven); }
 
 void ConsentScript::Yes() { Answer(true); }
 
@@ -28,10 +29,14 @@ void ConsentScript::No() { Answer(false); }
 
 void ConsentScript::Answer(bool consent) {
     SoundManager::PlayFX(FX::ButtonClick);
+    Record(consent);
+    ShowDialog(false);
+}
+
+void ConsentScript::Record(bool consent) {
     PlayerPrefs::SetInt(PrefKeys::ConsentAccepted, 1);
     PlayerPrefs::SetInt(PrefKeys::ConsentGiven, consent ? 1 : 0);
     Initialise(consent);
-    ShowDialog(false);
 }
 
 void ConsentScript::Initialise(bool consent) {
@@ -60,8 +65,8 @@ void ConsentScript::ShowDialog(bool value) {
     if (GameObject* d = dilog.get()) d->SetActive(value);
 }
 
-namespace {
-const bool registered = ComponentRegistration<ConsentScript>("ConsentScript")
+template <>
+const bool ComponentTable<ConsentScript>::registered = ComponentRegistration<ConsentScript>("ConsentScript")
                             .Field("TermConditionsLink", &ConsentScript::TermConditionsLink)
                             .Field("dilog", &ConsentScript::dilog)
                             .Op("Yes", &ConsentScript::Yes)
@@ -70,4 +75,3 @@ const bool registered = ComponentRegistration<ConsentScript>("ConsentScript")
                             .Op("openTermPolicy", &ConsentScript::openTermPolicy)
                             .Op("ChangeAnswer", &ConsentScript::ChangeAnswer)
                             .Commit();
-}

@@ -26,11 +26,15 @@ public:
     void ChangeAnswer();
 
     // The stored answer: true unless the player refused. A store from before
-    // the answer was kept holds only that it was given, and counts as consent.
+    // the answer was kept holds only that it was given, and counts as consent;
+    // a damaged answer counts as a refusal.
     static bool StoredConsent();
+    // An answer given anywhere (this dialog, the settings panel): stored, and
+    // handed to the services at once.
+    static void Record(bool consent);
 
 private:
     void Answer(bool consent);
-    void Initialise(bool consent);
+    static void Initialise(bool consent);
     void ShowDialog(bool value);
 };

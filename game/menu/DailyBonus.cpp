@@ -118,14 +118,15 @@ void DailyBonus::GiveBonus(int32_t bonusID) {
     if (GameObject* panel = dailyBonusUIObject.get()) panel->SetActive(false);
 }
 
-namespace {
-const bool registered = ComponentRegistration<DailyBonus>("DailyBonus")
+}  // namespace Velkor
+
+using Velkor::DailyBonus;
+
+template <>
+const bool ComponentTable<DailyBonus>::registered = ComponentRegistration<DailyBonus>("DailyBonus")
                             .Field("dailyBonusUIObject", &DailyBonus::dailyBonusUIObject)
                             .Field("dailyBonuses", &DailyBonus::dailyBonuses)
                             .Field("currentBonus", &DailyBonus::currentBonus)
                             .Op("GiveBonus", &DailyBonus::GiveBonus)
                             .Op("SetupBonus", &DailyBonus::SetupBonus)
                             .Commit();
-}
-
-}  // namespace Velkor

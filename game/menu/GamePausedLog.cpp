@@ -16,7 +16,6 @@ void GamePausedLog::OnEnable() {
 
 void GamePausedLog::OnDisable() { AdsUtility::hideBigBanner(); }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<GamePausedLog>::registered =
     ComponentRegistration<GamePausedLog>("GamePausedLog").Field("LevelNo", &GamePausedLog::LevelNo).Commit();
-}

@@ -7,6 +7,5 @@ void HideNative::OnEnable() {
     if (AdsUtility::adServiceExists()) AdsUtility::hideNativeAd(AdsUtility::NativePlacement);
 }
 
-namespace {
-const bool registered = ComponentRegistration<HideNative>("HideNative").Commit();
-}
+template <>
+const bool ComponentTable<HideNative>::registered = ComponentRegistration<HideNative>("HideNative").Commit();

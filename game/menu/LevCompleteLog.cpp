@@ -2,7 +2,6 @@
 
 #include "engine/reflect/ComponentRegistration.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<LevCompleteLog>::registered =
     ComponentRegistration<LevCompleteLog>("LevCompleteLog").Field("LevelNo", &LevCompleteLog::LevelNo).Commit();
-}

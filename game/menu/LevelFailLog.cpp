@@ -2,7 +2,6 @@
 
 #include "engine/reflect/ComponentRegistration.h"
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<LevelFailLog>::registered =
     ComponentRegistration<LevelFailLog>("LevelFailLog").Field("LevelNo", &LevelFailLog::LevelNo).Commit();
-}

@@ -14,10 +14,9 @@ void LevelStartLog::OnEnable() {
     CustomAnalytics::logDesignEvent("UserStarted_" + std::to_string(LevelNo));
 }
 
-namespace {
-const bool registered = ComponentRegistration<LevelStartLog>("LevelStartLog")
+template <>
+const bool ComponentTable<LevelStartLog>::registered = ComponentRegistration<LevelStartLog>("LevelStartLog")
                             .Field("targetImageBG", &LevelStartLog::targetImageBG)
                             .Field("sprites", &LevelStartLog::sprites)
                             .Field("LevelNo", &LevelStartLog::LevelNo)
                             .Commit();
-}

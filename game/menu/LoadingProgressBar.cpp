@@ -17,9 +17,8 @@ void LoadingProgressBar::LateUpdate() {
     if (Image* bar = fill.get()) bar->fillAmount = menu ? menu->LoadingProgress() : 0.0f;
 }
 
-namespace {
-const bool registered = ComponentRegistration<LoadingProgressBar>("LoadingProgressBar")
+template <>
+const bool ComponentTable<LoadingProgressBar>::registered = ComponentRegistration<LoadingProgressBar>("LoadingProgressBar")
                             .Field("fill", &LoadingProgressBar::fill)
                             .Field("frame", &LoadingProgressBar::frame)
                             .Commit();
-}

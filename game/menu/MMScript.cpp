@@ -169,8 +169,8 @@ void MMScript::MoreGames() {
 
 void MMScript::ButtonClickSound() { SoundManager::PlayFX(FX::ButtonClick); }
 
-namespace {
-const bool registered = ComponentRegistration<MMScript>("MMScript")
+template <>
+const bool ComponentTable<MMScript>::registered = ComponentRegistration<MMScript>("MMScript")
                             .Field("planeBuyTutorial", &MMScript::planeBuyTutorial)
                             .Field("coinsAnimationObject", &MMScript::coinsAnimationObject)
                             .Field("PlaneSelectorBg", &MMScript::PlaneSelectorBg)
@@ -228,4 +228,3 @@ const bool registered = ComponentRegistration<MMScript>("MMScript")
                             .Op("CloseGarage", &MMScript::CloseGarage)
                             .Op("MMPlaneManager", &MMScript::MMPlaneManager)
                             .Commit();
-}

@@ -17,8 +17,7 @@ void OwnedPlaneGate::LateUpdate() {
     fly->interactable = menu && MMScript::IsOwned(menu->selectedPlane);
 }
 
-namespace {
-const bool registered = ComponentRegistration<OwnedPlaneGate>("OwnedPlaneGate")
+template <>
+const bool ComponentTable<OwnedPlaneGate>::registered = ComponentRegistration<OwnedPlaneGate>("OwnedPlaneGate")
                             .Field("button", &OwnedPlaneGate::button)
                             .Commit();
-}

@@ -53,8 +53,8 @@ void PlaneBuyTutorial::UIDisabler() {
     Show(tapOnFlyCardUIObject, false);
 }
 
-namespace {
-const bool registered = ComponentRegistration<PlaneBuyTutorial>("PlaneBuyTutorial")
+template <>
+const bool ComponentTable<PlaneBuyTutorial>::registered = ComponentRegistration<PlaneBuyTutorial>("PlaneBuyTutorial")
                             .Field("currentTutorialTask", &PlaneBuyTutorial::currentTutorialTask)
                             .Field("tutorialSequence", &PlaneBuyTutorial::tutorialSequence)
                             .Field("handOnPlaneCard", &PlaneBuyTutorial::handOnPlaneCard)
@@ -66,4 +66,3 @@ const bool registered = ComponentRegistration<PlaneBuyTutorial>("PlaneBuyTutoria
                             .Field("currentTask", &PlaneBuyTutorial::currentTask)
                             .Op("AssignTask", &PlaneBuyTutorial::AssignTask)
                             .Commit();
-}

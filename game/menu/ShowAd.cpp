@@ -17,11 +17,10 @@ Routine ShowAd::ShowAfterDelay() {
     AdsUtility::showAd(sceneIndex);
 }
 
-namespace {
-const bool registered = ComponentRegistration<ShowAd>("ShowAd")
+template <>
+const bool ComponentTable<ShowAd>::registered = ComponentRegistration<ShowAd>("ShowAd")
                             .Field("sceneIndex", &ShowAd::sceneIndex)
                             .Field("delay", &ShowAd::delay)
                             .Field("isOnEnable", &ShowAd::isOnEnable)
                             .Field("isOnDisable", &ShowAd::isOnDisable)
                             .Commit();
-}

@@ -17,11 +17,10 @@ Routine ShowBanner::ShowAfterDelay() {
     AdsUtility::showBanner(sceneIndex);
 }
 
-namespace {
-const bool registered = ComponentRegistration<ShowBanner>("ShowBanner")
+template <>
+const bool ComponentTable<ShowBanner>::registered = ComponentRegistration<ShowBanner>("ShowBanner")
                             .Field("sceneIndex", &ShowBanner::sceneIndex)
                             .Field("delay", &ShowBanner::delay)
                             .Field("isOnEnable", &ShowBanner::isOnEnable)
                             .Field("isOnDisable", &ShowBanner::isOnDisable)
                             .Commit();
-}

@@ -8,9 +8,8 @@ void AirCraftTester::Start() { ACT = this; }
 
 void AirCraftTester::Restart() { SceneManager::LoadScene(SceneIndex::MainMenu); }
 
-namespace {
-const bool registered = ComponentRegistration<AirCraftTester>("AirCraftTester")
+template <>
+const bool ComponentTable<AirCraftTester>::registered = ComponentRegistration<AirCraftTester>("AirCraftTester")
                             .Field("AirCrafts", &AirCraftTester::AirCrafts)
                             .Op("Restart", &AirCraftTester::Restart)
                             .Commit();
-}

@@ -42,10 +42,9 @@ Routine BaloonCollectHandler::Vanish() {
     if (GameObject* coin = CoinModel.get()) coin->SetActive(false);
 }
 
-namespace {
-const bool registered = ComponentRegistration<BaloonCollectHandler>("BaloonCollectHandler")
+template <>
+const bool ComponentTable<BaloonCollectHandler>::registered = ComponentRegistration<BaloonCollectHandler>("BaloonCollectHandler")
                             .Field("OnceHere", &BaloonCollectHandler::OnceHere)
                             .Field("Coins", &BaloonCollectHandler::Coins)
                             .Field("CoinModel", &BaloonCollectHandler::CoinModel)
                             .Commit();
-}

@@ -10,6 +10,5 @@ void DingSound::OnTriggerEnter(Collider& other) {
     if (auto* chime = GetComponent<AudioSource>()) chime->Play();
 }
 
-namespace {
-const bool registered = ComponentRegistration<DingSound>("DingSound").Commit();
-}
+template <>
+const bool ComponentTable<DingSound>::registered = ComponentRegistration<DingSound>("DingSound").Commit();

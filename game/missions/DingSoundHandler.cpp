@@ -33,10 +33,9 @@ void DingSoundHandler::OnTriggerEnter(Collider& other) {
     if ((total == gh->RingCounter && collector) || isFinal) StartCoroutine(gh->Delay_LevCompHandler());
 }
 
-namespace {
-const bool registered = ComponentRegistration<DingSoundHandler>("DingSoundHandler")
+template <>
+const bool ComponentTable<DingSoundHandler>::registered = ComponentRegistration<DingSoundHandler>("DingSoundHandler")
                             .Field("isFinal", &DingSoundHandler::isFinal)
                             .Field("OnceHere", &DingSoundHandler::OnceHere)
                             .Field("GreenMaterial", &DingSoundHandler::GreenMaterial)
                             .Commit();
-}

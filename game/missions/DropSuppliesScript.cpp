@@ -36,11 +36,10 @@ void DropSuppliesScript::OnTriggerEnter(Collider& other) {
     OnceHere = true;
 }
 
-namespace {
-const bool registered = ComponentRegistration<DropSuppliesScript>("DropSuppliesScript")
+template <>
+const bool ComponentTable<DropSuppliesScript>::registered = ComponentRegistration<DropSuppliesScript>("DropSuppliesScript")
                             .Field("cutsceneObject", &DropSuppliesScript::cutsceneObject)
                             .Field("planeHolder", &DropSuppliesScript::planeHolder)
                             .Field("planes", &DropSuppliesScript::planes)
                             .Field("OnceHere", &DropSuppliesScript::OnceHere)
                             .Commit();
-}

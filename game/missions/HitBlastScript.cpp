@@ -52,9 +52,8 @@ Routine HitBlastScript::FailAfterTheWreck() {
     if (GameHandler* gh = GameHandler::gh.get()) gh->LevelFailed();
 }
 
-namespace {
-const bool registered = ComponentRegistration<HitBlastScript>("HitBlastScript")
+template <>
+const bool ComponentTable<HitBlastScript>::registered = ComponentRegistration<HitBlastScript>("HitBlastScript")
                             .Field("once", &HitBlastScript::once)
                             .Field("audioSource", &HitBlastScript::audioSource)
                             .Commit();
-}

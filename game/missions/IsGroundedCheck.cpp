@@ -18,6 +18,6 @@ void IsGroundedCheck::OnTriggerEnter(Collider& other) {
     gh->StartCoroutine(gh->Delay_LevCompHandler());
 }
 
-namespace {
-const bool registered = ComponentRegistration<IsGroundedCheck>("IsGroundedCheck").Commit();
-}
+template <>
+const bool ComponentTable<IsGroundedCheck>::registered =
+    ComponentRegistration<IsGroundedCheck>("IsGroundedCheck").Commit();

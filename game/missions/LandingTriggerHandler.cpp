@@ -98,8 +98,8 @@ Routine LandingTriggerHandler::GuidedLanding() {
     SetActive(BgUi, false);
 }
 
-namespace {
-const bool registered = ComponentRegistration<LandingTriggerHandler>("LandingTriggerHandler")
+template <>
+const bool ComponentTable<LandingTriggerHandler>::registered = ComponentRegistration<LandingTriggerHandler>("LandingTriggerHandler")
                             .Field("isTutorial", &LandingTriggerHandler::isTutorial)
                             .Field("Player", &LandingTriggerHandler::Player)
                             .Field("Max_Engine_Power", &LandingTriggerHandler::Max_Engine_Power)
@@ -123,4 +123,3 @@ const bool registered = ComponentRegistration<LandingTriggerHandler>("LandingTri
                             .Field("BgUi", &LandingTriggerHandler::BgUi)
                             .Field("brakeText", &LandingTriggerHandler::brakeText)
                             .Commit();
-}

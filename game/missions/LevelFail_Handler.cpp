@@ -19,6 +19,6 @@ void LevelFail_Handler::OnTriggerEnter(Collider& other) {
     if (gh->FirstKillVolumeEntryThisStep(aeroplane)) gh->LevelFailed();
 }
 
-namespace {
-const bool registered = ComponentRegistration<LevelFail_Handler>("LevelFail_Handler").Commit();
-}
+template <>
+const bool ComponentTable<LevelFail_Handler>::registered =
+    ComponentRegistration<LevelFail_Handler>("LevelFail_Handler").Commit();

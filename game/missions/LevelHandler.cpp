@@ -12,8 +12,8 @@ void LevelHandler::Start() {
         if (Text* progress = gh->RingText.get()) progress->text = "0/" + std::to_string(TotalRings);
 }
 
-namespace {
-const bool registered = ComponentRegistration<LevelHandler>("LevelHandler")
+template <>
+const bool ComponentTable<LevelHandler>::registered = ComponentRegistration<LevelHandler>("LevelHandler")
                             .Field("RingsParent", &LevelHandler::RingsParent)
                             .Field("TotalRings", &LevelHandler::TotalRings)
                             .Field("isRingCollectorLevel", &LevelHandler::isRingCollectorLevel)
@@ -26,4 +26,3 @@ const bool registered = ComponentRegistration<LevelHandler>("LevelHandler")
                             .Field("LevelReward", &LevelHandler::LevelReward)
                             .Field("ObjectiveBarTop", &LevelHandler::ObjectiveBarTop)
                             .Commit();
-}

@@ -15,12 +15,11 @@ void PlaneBody::Update() {
     isGrounded = Physics::Raycast(transform->position(), Vec3::down, distanceToGround + kProbeMargin);
 }
 
-namespace {
-const bool registered = ComponentRegistration<PlaneBody>("PlaneBody")
+template <>
+const bool ComponentTable<PlaneBody>::registered = ComponentRegistration<PlaneBody>("PlaneBody")
                             .Field("scale", &PlaneBody::scale)
                             .Field("PlaneCollider", &PlaneBody::PlaneCollider)
                             .Field("body", &PlaneBody::body)
                             .Field("isGrounded", &PlaneBody::isGrounded)
                             .Field("distanceToGround", &PlaneBody::distanceToGround)
                             .Commit();
-}

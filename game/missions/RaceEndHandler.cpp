@@ -16,7 +16,6 @@ void RaceEndHandler::OnTriggerEnter(Collider& other) {
     OnceHere = true;
 }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<RaceEndHandler>::registered =
     ComponentRegistration<RaceEndHandler>("RaceEndHandler").Field("OnceHere", &RaceEndHandler::OnceHere).Commit();
-}

@@ -67,12 +67,11 @@ Routine RescuedHandler::Cutscene() {
     if (controller) controller->StartCoroutine(controller->Delay_LevCompHandler());
 }
 
-namespace {
-const bool registered = ComponentRegistration<RescuedHandler>("RescuedHandler")
+template <>
+const bool ComponentTable<RescuedHandler>::registered = ComponentRegistration<RescuedHandler>("RescuedHandler")
                             .Field("OnceHere", &RescuedHandler::OnceHere)
                             .Field("duration", &RescuedHandler::duration)
                             .Field("cutsceneObject", &RescuedHandler::cutsceneObject)
                             .Field("planeHolder", &RescuedHandler::planeHolder)
                             .Field("planes", &RescuedHandler::planes)
                             .Commit();
-}

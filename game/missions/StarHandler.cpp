@@ -29,9 +29,8 @@ Routine StarHandler::Vanish() {
     if (auto* look = GetComponent<MeshRenderer>()) look->enabled(false);
 }
 
-namespace {
-const bool registered = ComponentRegistration<StarHandler>("StarHandler")
+template <>
+const bool ComponentTable<StarHandler>::registered = ComponentRegistration<StarHandler>("StarHandler")
                             .Field("Stars", &StarHandler::Stars)
                             .Field("OnceHere", &StarHandler::OnceHere)
                             .Commit();
-}

@@ -144,8 +144,8 @@ Routine TutorialHandler::Steps() {
     gameObject->SetActive(false);
 }
 
-namespace {
-const bool registered = ComponentRegistration<TutorialHandler>("TutorialHandler")
+template <>
+const bool ComponentTable<TutorialHandler>::registered = ComponentRegistration<TutorialHandler>("TutorialHandler")
                             .Field("pauseButton", &TutorialHandler::pauseButton)
                             .Field("TutorialText", &TutorialHandler::TutorialText)
                             .Field("GuidanceTexts", &TutorialHandler::GuidanceTexts)
@@ -156,4 +156,3 @@ const bool registered = ComponentRegistration<TutorialHandler>("TutorialHandler"
                             .Op("DelayedHoldingOn", &TutorialHandler::DelayedHoldingOn)
                             .Op("ObjectsOnInStart", &TutorialHandler::ObjectsOnInStart)
                             .Commit();
-}

@@ -10,6 +10,6 @@ void TutorialStart::OnTriggerEnter(Collider& other) {
     if (TutorialHandler* tutorial = TH.get()) tutorial->StartSteps();
 }
 
-namespace {
-const bool registered = ComponentRegistration<TutorialStart>("TutorialStart").Field("TH", &TutorialStart::TH).Commit();
-}
+template <>
+const bool ComponentTable<TutorialStart>::registered =
+    ComponentRegistration<TutorialStart>("TutorialStart").Field("TH", &TutorialStart::TH).Commit();

@@ -1,6 +1,7 @@
 #pragma once
 // The back key (Escape on a desktop) in the gameplay scene: it opens the
-// pause dialog, and closes it again, whatever else is shown. The tutorial and
+// pause dialog, and closes it again (the settings panel open over it first),
+// whatever else is shown. The tutorial and
 // the guided landing hide or ignore the pause button while they wait for the
 // player, so this is the way to Home that is always there. Nothing happens
 // over the level-complete and failure panels, which have their own buttons.

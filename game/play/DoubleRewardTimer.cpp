@@ -26,8 +26,8 @@ void DoubleRewardTimer::NoThanks() {
     gameObject->SetActive(false);
 }
 
-namespace {
-const bool registered = ComponentRegistration<DoubleRewardTimer>("DoubleRewardTimer")
+template <>
+const bool ComponentTable<DoubleRewardTimer>::registered = ComponentRegistration<DoubleRewardTimer>("DoubleRewardTimer")
                             .Field("clockTimer", &DoubleRewardTimer::clockTimer)
                             .Field("deedButton", &DoubleRewardTimer::deedButton)
                             .Field("cancelButton", &DoubleRewardTimer::cancelButton)
@@ -35,4 +35,3 @@ const bool registered = ComponentRegistration<DoubleRewardTimer>("DoubleRewardTi
                             .Field("crossPromotionCards", &DoubleRewardTimer::crossPromotionCards)
                             .Op("NoThanks", &DoubleRewardTimer::NoThanks)
                             .Commit();
-}

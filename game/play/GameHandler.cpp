@@ -167,8 +167,8 @@ LevelHandler* GameHandler::CurrentLevel() const {
 
 GameObject* GameHandler::CurrentPlane() const { return At(Planes, PlaneNo); }
 
-namespace {
-const bool registered = ComponentRegistration<GameHandler>("GameHandler")
+template <>
+const bool ComponentTable<GameHandler>::registered = ComponentRegistration<GameHandler>("GameHandler")
                             .Field("PlaneNo", &GameHandler::PlaneNo)
                             .Field("LevelNo", &GameHandler::LevelNo)
                             .Field("RaceObject", &GameHandler::RaceObject)
@@ -238,4 +238,3 @@ const bool registered = ComponentRegistration<GameHandler>("GameHandler")
                             .Op("DropPacket", &GameHandler::DropPacket)
                             .Op("PlaneUIManager", &GameHandler::PlaneUIManager)
                             .Commit();
-}

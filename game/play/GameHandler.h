@@ -99,6 +99,10 @@ public:
     void JoystickController();
     void TiltController();
     void CaliberatedFunc();
+    // The settings panel's choice of scheme ("ControllerType" 1 or 2): applied
+    // as by JoystickController or TiltController, except that a pause dialog
+    // under the panel stays open. Other values change nothing.
+    void SwitchController(int32_t controllerType);
     void DropPacket();
     void PlaneUIManager(bool value);
     Routine BuzzerObjecive();
@@ -137,6 +141,7 @@ private:
     bool doubleRewardPaid_ = false;
     bool completionStarted_ = false;
     bool failed_ = false;                 // FailTheLevel has run
+    bool keepPaused_ = false;             // inside SwitchController
     Ref<GameObject> killEntryAeroplane_;  // whose kill-volume entry was counted last, and in which step
     float killEntryStep_ = -1;            // Time::fixedTime() of that step
 };

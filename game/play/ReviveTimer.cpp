@@ -22,12 +22,11 @@ void ReviveTimer::NoThanks() {
     if (GameHandler* gh = GameHandler::gh.get()) gh->FailTheLevel();
 }
 
-namespace {
-const bool registered = ComponentRegistration<ReviveTimer>("ReviveTimer")
+template <>
+const bool ComponentTable<ReviveTimer>::registered = ComponentRegistration<ReviveTimer>("ReviveTimer")
                             .Field("clockTimer", &ReviveTimer::clockTimer)
                             .Field("deedButton", &ReviveTimer::deedButton)
                             .Field("cancelButton", &ReviveTimer::cancelButton)
                             .Field("timerTextSprite", &ReviveTimer::timerTextSprite)
                             .Op("NoThanks", &ReviveTimer::NoThanks)
                             .Commit();
-}

@@ -95,8 +95,8 @@ void RewardedVideoHelper::DoubleReward() {
         if (auto* offer = dialog->GetComponentInChildren<DoubleRewardTimer>(true)) offer->gameObject->SetActive(false);
 }
 
-namespace {
-const bool registered = ComponentRegistration<RewardedVideoHelper>("RewardedVideoHelper")
+template <>
+const bool ComponentTable<RewardedVideoHelper>::registered = ComponentRegistration<RewardedVideoHelper>("RewardedVideoHelper")
                             .Field("rewardType", &RewardedVideoHelper::rewardType)
                             .Op("ShowRewardedVideoForCoins", &RewardedVideoHelper::ShowRewardedVideoForCoins)
                             .Op("ShowRewardedVideoForRewardedPercentage",
@@ -105,4 +105,3 @@ const bool registered = ComponentRegistration<RewardedVideoHelper>("RewardedVide
                             .Op("ShowRewardedVideoForDoubleReward",
                                 &RewardedVideoHelper::ShowRewardedVideoForDoubleReward)
                             .Commit();
-}

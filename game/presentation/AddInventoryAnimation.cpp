@@ -50,11 +50,10 @@ void AddInventoryAnimation::OnEnable() {
         .SetDelay(kFlightDelay);
 }
 
-namespace {
-const bool registered = ComponentRegistration<AddInventoryAnimation>("AddInventoryAnimation")
+template <>
+const bool ComponentTable<AddInventoryAnimation>::registered = ComponentRegistration<AddInventoryAnimation>("AddInventoryAnimation")
                             .Field("source", &AddInventoryAnimation::source)
                             .Field("target", &AddInventoryAnimation::target)
                             .Field("resource", &AddInventoryAnimation::resource)
                             .Field("currentCanvas", &AddInventoryAnimation::currentCanvas)
                             .Commit();
-}

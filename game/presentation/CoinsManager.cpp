@@ -52,9 +52,8 @@ Routine CoinsManager::DelayedSoundFX(FX fX, float delay) {
     }
 }
 
-namespace {
-const bool registered = ComponentRegistration<CoinsManager>("CoinsManager")
+template <>
+const bool ComponentTable<CoinsManager>::registered = ComponentRegistration<CoinsManager>("CoinsManager")
                             .Field("coinsText", &CoinsManager::coinsText)
                             .Op("AddCoinsAnimation", &CoinsManager::AddCoinsAnimation)
                             .Commit();
-}

@@ -46,12 +46,11 @@ Routine CurrencyTweener::FlyAway() {
     }
 }
 
-namespace {
-const bool registered = ComponentRegistration<CurrencyTweener>("CurrencyTweener")
+template <>
+const bool ComponentTable<CurrencyTweener>::registered = ComponentRegistration<CurrencyTweener>("CurrencyTweener")
                             .Field("targetTransform", &CurrencyTweener::targetTransform)
                             .Field("currencyPrefab", &CurrencyTweener::currencyPrefab)
                             .Field("currencyAmount", &CurrencyTweener::currencyAmount)
                             .Field("currencyPool", &CurrencyTweener::currencyPool)
                             .Op("AddCurrency", &CurrencyTweener::AddCurrency)
                             .Commit();
-}

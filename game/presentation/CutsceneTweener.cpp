@@ -75,14 +75,15 @@ Routine CutsceneTweener::NextCamera() {
         });
 }
 
-namespace {
-const bool registered = ComponentRegistration<CutsceneTweener>("CutsceneTweener")
+}  // namespace Velkor
+
+using Velkor::CutsceneTweener;
+
+template <>
+const bool ComponentTable<CutsceneTweener>::registered = ComponentRegistration<CutsceneTweener>("CutsceneTweener")
                             .Field("cameraObject", &CutsceneTweener::cameraObject)
                             .Field("CameraTransform", &CutsceneTweener::CameraTransform)
                             .Field("fader", &CutsceneTweener::fader)
                             .Field("faderTweenManager", &CutsceneTweener::faderTweenManager)
                             .Field("index", &CutsceneTweener::index)
                             .Commit();
-}
-
-}  // namespace Velkor

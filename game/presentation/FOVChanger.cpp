@@ -13,9 +13,8 @@ void FOVChanger::OnEnable() {
         .SetTarget(lens);
 }
 
-namespace {
-const bool registered = ComponentRegistration<FOVChanger>("FOVChanger")
+template <>
+const bool ComponentTable<FOVChanger>::registered = ComponentRegistration<FOVChanger>("FOVChanger")
                             .Field("targetFOV", &FOVChanger::targetFOV)
                             .Field("camera", &FOVChanger::camera)
                             .Commit();
-}

@@ -59,8 +59,8 @@ void Fireworks::Pose(float t) {
     }
 }
 
-namespace {
-const bool registered = ComponentRegistration<Fireworks>("Fireworks")
+template <>
+const bool ComponentTable<Fireworks>::registered = ComponentRegistration<Fireworks>("Fireworks")
                             .Field("anchor", &Fireworks::anchor)
                             .Field("offset", &Fireworks::offset)
                             .Field("period", &Fireworks::period)
@@ -69,4 +69,3 @@ const bool registered = ComponentRegistration<Fireworks>("Fireworks")
                             .Field("fall", &Fireworks::fall)
                             .Field("sparkScale", &Fireworks::sparkScale)
                             .Commit();
-}

@@ -65,8 +65,8 @@ void FollowCamera::Place(const Transform& followed) {
     transform->rotation(Quat::LookRotation(aim, up_));
 }
 
-namespace {
-const bool registered = ComponentRegistration<FollowCamera>("FollowCamera")
+template <>
+const bool ComponentTable<FollowCamera>::registered = ComponentRegistration<FollowCamera>("FollowCamera")
                             .Field("target", &FollowCamera::target)
                             .Field("distance", &FollowCamera::distance)
                             .Field("height", &FollowCamera::height)
@@ -75,4 +75,3 @@ const bool registered = ComponentRegistration<FollowCamera>("FollowCamera")
                             .Field("bankFollow", &FollowCamera::bankFollow)
                             .Op("Snap", &FollowCamera::Snap)
                             .Commit();
-}

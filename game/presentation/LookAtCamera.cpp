@@ -21,10 +21,9 @@ void LookAtCamera::LookCam() {
     transform->rotation(Quat::LookRotation(to, Vec3::up));
 }
 
-namespace {
-const bool registered = ComponentRegistration<LookAtCamera>("LookAtCamera")
+template <>
+const bool ComponentTable<LookAtCamera>::registered = ComponentRegistration<LookAtCamera>("LookAtCamera")
                             .Field("lookAtCamera", &LookAtCamera::lookAtCamera)
                             .Field("lookOnlyOnAwake", &LookAtCamera::lookOnlyOnAwake)
                             .Op("LookCam", &LookAtCamera::LookCam)
                             .Commit();
-}

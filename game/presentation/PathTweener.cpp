@@ -16,9 +16,8 @@ void PathTweener::OnEnable() {
     }
 }
 
-namespace {
-const bool registered = ComponentRegistration<PathTweener>("PathTweener")
+template <>
+const bool ComponentTable<PathTweener>::registered = ComponentRegistration<PathTweener>("PathTweener")
                             .Field("tweenDuration", &PathTweener::tweenDuration)
                             .Field("pathTransforms", &PathTweener::pathTransforms)
                             .Commit();
-}

@@ -40,11 +40,10 @@ void PopAnimation::Settle() {
     playing_ = false;
 }
 
-namespace {
-const bool registered = ComponentRegistration<PopAnimation>("PopAnimation")
+template <>
+const bool ComponentTable<PopAnimation>::registered = ComponentRegistration<PopAnimation>("PopAnimation")
                             .Field("length", &PopAnimation::length)
                             .Field("peakScale", &PopAnimation::peakScale)
                             .Field("lift", &PopAnimation::lift)
                             .Op("Play", &PopAnimation::Play)
                             .Commit();
-}

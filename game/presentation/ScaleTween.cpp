@@ -17,8 +17,12 @@ void ScaleTween::OnEnable() {
         .SetLoops(isLoop ? -1 : 1, isYoYo ? LoopType::Yoyo : LoopType::Restart);
 }
 
-namespace {
-const bool registered = ComponentRegistration<ScaleTween>("ScaleTween")
+}  // namespace Velkor
+
+using Velkor::ScaleTween;
+
+template <>
+const bool ComponentTable<ScaleTween>::registered = ComponentRegistration<ScaleTween>("ScaleTween")
                             .Field("isX", &ScaleTween::isX)
                             .Field("isY", &ScaleTween::isY)
                             .Field("isLoop", &ScaleTween::isLoop)
@@ -29,6 +33,3 @@ const bool registered = ComponentRegistration<ScaleTween>("ScaleTween")
                             .Field("endY", &ScaleTween::endY)
                             .Field("duration", &ScaleTween::duration)
                             .Commit();
-}
-
-}  // namespace Velkor

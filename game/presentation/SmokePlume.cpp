@@ -35,8 +35,8 @@ void SmokePlume::Pose() {
     }
 }
 
-namespace {
-const bool registered = ComponentRegistration<SmokePlume>("SmokePlume")
+template <>
+const bool ComponentTable<SmokePlume>::registered = ComponentRegistration<SmokePlume>("SmokePlume")
                             .Field("period", &SmokePlume::period)
                             .Field("rise", &SmokePlume::rise)
                             .Field("drift", &SmokePlume::drift)
@@ -45,4 +45,3 @@ const bool registered = ComponentRegistration<SmokePlume>("SmokePlume")
                             .Field("endScale", &SmokePlume::endScale)
                             .Field("startAlpha", &SmokePlume::startAlpha)
                             .Commit();
-}

@@ -2,10 +2,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "game/progress/PlayerSettings.h"
 
 void SoundManager::OnEnable() {
     if (!Instance) {
         Instance = this;
+        // The player's volumes from the settings; without them, the scene's.
+        if (const auto music = PlayerSettings::Stored(Setting::MusicVolume)) MusicVolume(*music);
+        if (const auto effects = PlayerSettings::Stored(Setting::SoundVolume)) SoundVolume(*effects);
         PlayFX(FX::WelcomeBack);
     } else if (Instance.get() != this) {
         // A copy placed in a scene that loads again later: the registered one keeps playing.
@@ -64,8 +68,8 @@ void SoundManager::MusicVolume(float value) {
     if (AudioSource* game = gamePlay.get()) game->volume(value * 0.5f);
 }
 
-namespace {
-const bool registered = ComponentRegistration<SoundManager>("SoundManager")
+template <>
+const bool ComponentTable<SoundManager>::registered = ComponentRegistration<SoundManager>("SoundManager")
                             .Field("mainMenu", &SoundManager::mainMenu)
                             .Field("gamePlay", &SoundManager::gamePlay)
                             .Field("buttonClick", &SoundManager::buttonClick)
@@ -92,4 +96,3 @@ const bool registered = ComponentRegistration<SoundManager>("SoundManager")
                             .Op("SetMusicVolume", static_cast<void (SoundManager::*)(float)>(&SoundManager::MusicVolume))
                             .Op("SetSoundVolume", static_cast<void (SoundManager::*)(float)>(&SoundManager::SoundVolume))
                             .Commit();
-}

@@ -1,8 +1,8 @@
 #pragma once
 // The one place through which the game plays its interface sounds and its
 // two music tracks. The first instance to be enabled registers itself,
-// survives every later scene load and greets the player; later copies
-// discard themselves. PlayFX and SetMusic do nothing while none exists.
+// takes the volumes the player saved in the settings, survives every later
+// scene load and greets the player; later copies discard themselves. PlayFX and SetMusic do nothing while none exists.
 
 #include <cstdint>
 

@@ -7,7 +7,6 @@ void SoundOnEnable::OnEnable() {
     if (AudioSource* source = audioSource.get()) source->Play();
 }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<SoundOnEnable>::registered =
     ComponentRegistration<SoundOnEnable>("SoundOnEnable").Field("audioSource", &SoundOnEnable::audioSource).Commit();
-}

@@ -6,7 +6,6 @@
 
 void Spinner::Update() { transform->Rotate(degreesPerSecond * Time::deltaTime(), true); }
 
-namespace {
-const bool registered =
+template <>
+const bool ComponentTable<Spinner>::registered =
     ComponentRegistration<Spinner>("Spinner").Field("degreesPerSecond", &Spinner::degreesPerSecond).Commit();
-}

@@ -99,8 +99,12 @@ std::string Timer::D2(int32_t value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-namespace {
-const bool registered = ComponentRegistration<Timer>("Timer")
+}  // namespace Velkor
+
+using Velkor::Timer;
+
+template <>
+const bool ComponentTable<Timer>::registered = ComponentRegistration<Timer>("Timer")
                             .Field("countdown", &Timer::countdown)
                             .Field("hours", &Timer::hours)
                             .Field("minutes", &Timer::minutes)
@@ -113,6 +117,3 @@ const bool registered = ComponentRegistration<Timer>("Timer")
                             .Field("strMin", &Timer::strMin)
                             .Field("strSec", &Timer::strSec)
                             .Commit();
-}
-
-}  // namespace Velkor

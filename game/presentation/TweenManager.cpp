@@ -93,8 +93,12 @@ void TweenManager::Shake() {
     if (RectTransform* r = rect.get()) Tweens::ShakeAnchorPos(r, shakeDuration, strength, 10, 90.0f, true);
 }
 
-namespace {
-const bool registered = ComponentRegistration<TweenManager>("TweenManager")
+}  // namespace Velkor
+
+using Velkor::TweenManager;
+
+template <>
+const bool ComponentTable<TweenManager>::registered = ComponentRegistration<TweenManager>("TweenManager")
                             .Field("isScale", &TweenManager::isScale)
                             .Field("isScaleLoop", &TweenManager::isScaleLoop)
                             .Field("startScale", &TweenManager::startScale)
@@ -125,6 +129,3 @@ const bool registered = ComponentRegistration<TweenManager>("TweenManager")
                             .Field("rect", &TweenManager::rect)
                             .Op("Shake", &TweenManager::Shake)
                             .Commit();
-}
-
-}  // namespace Velkor

@@ -23,8 +23,12 @@ void TweenManager3D::OnEnable() {
     }
 }
 
-namespace {
-const bool registered = ComponentRegistration<TweenManager3D>("TweenManager3D")
+}  // namespace Velkor
+
+using Velkor::TweenManager3D;
+
+template <>
+const bool ComponentTable<TweenManager3D>::registered = ComponentRegistration<TweenManager3D>("TweenManager3D")
                             .Field("isScale", &TweenManager3D::isScale)
                             .Field("startScale", &TweenManager3D::startScale)
                             .Field("isPosition", &TweenManager3D::isPosition)
@@ -41,6 +45,3 @@ const bool registered = ComponentRegistration<TweenManager3D>("TweenManager3D")
                             .Field("ease", &TweenManager3D::ease)
                             .Field("rect", &TweenManager3D::rect)
                             .Commit();
-}
-
-}  // namespace Velkor

@@ -15,8 +15,12 @@ void btnShine::OnEnable() {
     Tweens::AnchorPos(r, end, duration).SetUpdate(true).SetLoops(isLoop ? -1 : 1, LoopType::Restart);
 }
 
-namespace {
-const bool registered = ComponentRegistration<btnShine>("btnShine")
+}  // namespace Velkor
+
+using Velkor::btnShine;
+
+template <>
+const bool ComponentTable<btnShine>::registered = ComponentRegistration<btnShine>("btnShine")
                             .Field("isX", &btnShine::isX)
                             .Field("isY", &btnShine::isY)
                             .Field("isLoop", &btnShine::isLoop)
@@ -26,6 +30,3 @@ const bool registered = ComponentRegistration<btnShine>("btnShine")
                             .Field("endY", &btnShine::endY)
                             .Field("duration", &btnShine::duration)
                             .Commit();
-}
-
-}  // namespace Velkor

@@ -6,6 +6,6 @@
 int32_t MyGameConstants::GetCoins() { return PlayerPrefs::GetInt(Coins, 0); }
 void MyGameConstants::SetCoins(int32_t coins) { PlayerPrefs::SetInt(Coins, coins); }
 
-namespace {
-const bool registered = ComponentRegistration<MyGameConstants>("MyGameConstants").Commit();
-}
+template <>
+const bool ComponentTable<MyGameConstants>::registered =
+    ComponentRegistration<MyGameConstants>("MyGameConstants").Commit();

@@ -33,6 +33,12 @@ inline constexpr std::string_view DailyBonusDontShowAgain = "DAILY_BONUS_DONT_SH
 inline constexpr std::string_view DailyBonusNumber = "DAILY_BONUS_NUMBER_";
 inline constexpr std::string_view DailyBonusLastTime = "DAILY_BONUS_LAST_TIME_";
 inline constexpr std::string_view GhostsOn = "GHOSTS_ON";  // 1 (or absent): the best flight flies along as a ghost; 0 off
+// The settings panel's own (ranges and defaults: PlayerSettings).
+inline constexpr std::string_view MusicVolume = "MUSIC_VOLUME";             // float 0..1
+inline constexpr std::string_view SoundVolume = "SOUND_VOLUME";             // float 0..1, the effects
+inline constexpr std::string_view StickSensitivity = "STICK_SENSITIVITY";   // float 0.5..2
+inline constexpr std::string_view InvertPitch = "INVERT_PITCH";             // 1: pushing the stick up climbs
+inline constexpr std::string_view PauseOnFocusLoss = "PAUSE_ON_FOCUS_LOSS";  // 1 (or absent): the game stops in the background
 inline constexpr std::string_view BestTimePrefix = "BEST_TIME_";  // + level; float, seconds from take-off to finish
 
 // A composed key: the prefix followed by the index in plain decimal digits.

@@ -46,10 +46,11 @@ void TimeManagement::GetTheTimeDifference() {
 
 int64_t TimeManagement::WholeDays(int64_t spanTicks) { return spanTicks / DateTimeText::TicksPerDay; }
 
-namespace {
-const bool registered = ComponentRegistration<TimeManagement>("TimeManagement")
+}  // namespace Velkor
+
+using Velkor::TimeManagement;
+
+template <>
+const bool ComponentTable<TimeManagement>::registered = ComponentRegistration<TimeManagement>("TimeManagement")
                             .Op("GetTheTimeDifference", &TimeManagement::GetTheTimeDifference)
                             .Commit();
-}
-
-}  // namespace Velkor

@@ -253,8 +253,8 @@ void AdSimulatorOverlay::Sync() {
     if (Text* label = toastLabel_.get(); label && s.toast()) label->text = *s.toast();
 }
 
-namespace {
-const bool registered = ComponentRegistration<AdSimulatorOverlay>("AdSimulatorOverlay")
+template <>
+const bool ComponentTable<AdSimulatorOverlay>::registered = ComponentRegistration<AdSimulatorOverlay>("AdSimulatorOverlay")
                             .Field("initialized", &AdSimulatorOverlay::initialized)
                             .Field("consent", &AdSimulatorOverlay::consent)
                             .Field("bannerPlacement", &AdSimulatorOverlay::bannerPlacement)
@@ -265,4 +265,3 @@ const bool registered = ComponentRegistration<AdSimulatorOverlay>("AdSimulatorOv
                             .Field("videoReady", &AdSimulatorOverlay::videoReady)
                             .Field("toastText", &AdSimulatorOverlay::toastText)
                             .Commit();
-}

@@ -10,12 +10,12 @@
 #include "game/controls/ThrottleLever.h"
 #include "game/controls/VirtualInputManager.h"
 #include "game/flight/AeroplaneController.h"
-#include "tests/play/GameplayScene.h"
+#include "tests/support/GameplayFixture.h"
 
 namespace play_test {
 namespace {
 
-class LandingGuideControls : public GameplayScene {
+class LandingGuideControls : public GameplayFixture {
 protected:
     ~LandingGuideControls() override { VirtualInputManager::Clear(); }
 

@@ -17,7 +17,7 @@
 #include "game/missions/RaceEndHandler.h"
 #include "game/missions/StarHandler.h"
 #include "game/presentation/PopAnimation.h"
-#include "tests/play/GameplayScene.h"
+#include "tests/support/GameplayFixture.h"
 
 namespace play_test {
 
@@ -28,7 +28,7 @@ inline constexpr const char* kDropClip = "sounds/packet_drop.wav";
 inline constexpr const char* kTouchdownClip = "sounds/tick.wav";
 inline const Color kGreen{0, 1, 0, 1};
 
-class MissionScene : public GameplayScene {
+class MissionScene : public GameplayFixture {
 protected:
     // A ring of the level (a child of RingsParent) with a first child, its arrow.
     DingSoundHandler* AddRing(float z, bool isFinal = false) {

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
-#include "tests/play/GameplayScene.h"
+#include "tests/support/GameplayFixture.h"
 
 namespace play_test {
 namespace {
 
-using Completion = GameplayScene;
+using Completion = GameplayFixture;
 
 // --- reward ---
 
@@ -27,7 +27,7 @@ struct RewardCase {
 };
 void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
-class Reward : public GameplayScene, public ::testing::WithParamInterface<RewardCase> {};
+class Reward : public GameplayFixture, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(Reward, PaysTheRewardWithTheTruncatedBonusAndCountsItUpOnTheDialog) {
     const RewardCase& c = GetParam();
@@ -112,7 +112,7 @@ struct UnlockCase {
 };
 void PrintTo(const UnlockCase& c, std::ostream* os) { *os << c.name; }
 
-class Unlock : public GameplayScene, public ::testing::WithParamInterface<UnlockCase> {};
+class Unlock : public GameplayFixture, public ::testing::WithParamInterface<UnlockCase> {};
 
 TEST_P(Unlock, OpensTheNextLevelOnlyAfterTheNewestAndTheSecondChapterAfterLevelFour) {
     const UnlockCase& c = GetParam();
@@ -314,7 +314,7 @@ struct NextCase {
 };
 void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
 
-class NextOut : public GameplayScene, public ::testing::WithParamInterface<NextCase> {};
+class NextOut : public GameplayFixture, public ::testing::WithParamInterface<NextCase> {};
 
 TEST_P(NextOut, GoesToTheNextLevelTheGarageOrTheMenu) {
     const NextCase& c = GetParam();

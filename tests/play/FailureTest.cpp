@@ -12,12 +12,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/DoubleRewardTimer.h"
-#include "tests/play/GameplayScene.h"
+#include "tests/support/GameplayFixture.h"
 
 namespace play_test {
 namespace {
 
-class Failure : public GameplayScene {
+class Failure : public GameplayFixture {
 protected:
     // What a revive does for the player (the rewarded video's part): the
     // panel closes and the aeroplane flies on at full speed of time.
@@ -167,7 +167,7 @@ TEST_F(Failure, ARevivedAeroplaneCanStillFinish) {
 
 // --- the double-reward offer ---
 
-class DoubleReward : public GameplayScene {
+class DoubleReward : public GameplayFixture {
 protected:
     void SetUp() override {
         Load();

@@ -196,7 +196,7 @@ TEST_F(SupplyDrop, ADropButtonWithNoTargetReachedSaysSoAndDoesNothing) {
 
 // --- the rescue markers ---
 
-using RescueMarkers = GameplayScene;
+using RescueMarkers = GameplayFixture;
 
 TEST_F(RescueMarkers, AppearOneASecondTheFirstASecondAfterOk) {
     std::vector<GameObject*> markers;

@@ -1,9 +1,9 @@
 #pragma once
-// The gameplay scene of GameplayScene with the rest of what the control
-// schemes, the tutorial and the mission actions reach: the pause dialog and
-// its button, the failure panel, the scheme choice and help windows, the
-// tutorial panel with its handler (six guidance lines and hints), the
-// reminder object with its sound, and the flight model on the aeroplane.
+// The gameplay scene of GameplayFixture with the rest of what the control
+// schemes, the tutorial and the mission actions reach: the pause button, the
+// failure panel, the scheme choice and help windows, the tutorial handler on
+// the tutorial panel (six guidance lines and hints), the reminder object with
+// its sound, and the flight model on the aeroplane.
 // Call AddPanels() right after Load().
 
 #include <string>
@@ -12,17 +12,15 @@
 #include "engine/core/Time.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/missions/TutorialHandler.h"
-#include "tests/play/GameplayScene.h"
+#include "tests/support/GameplayFixture.h"
 
 namespace play_test {
 
 inline constexpr const char* kBuzzClip = "sounds/tick.wav";  // the reminder's own source
 
-class PanelsScene : public GameplayScene {
+class PanelsScene : public GameplayFixture {
 protected:
     void AddPanels() {
-        paused = GameObject::Create("GamePausedbg");
-        paused->SetActive(false);
         failed = GameObject::Create("LevelFailedbg");
         failed->SetActive(false);
         choice = GameObject::Create("controllerWindow");
@@ -36,8 +34,6 @@ protected:
         buzz = buzzerObject->AddComponent<AudioSource>();
         buzz->clip = kBuzzClip;
 
-        tutorialPanel = GameObject::Create("Tutorialbg");
-        tutorialPanel->SetActive(false);
         tutorial = tutorialPanel->AddComponent<TutorialHandler>();
         GameObject* line = GameObject::Create("TutorialText", tutorialPanel->transform);
         line->SetActive(false);
@@ -53,26 +49,20 @@ protected:
         }
 
         flight = plane->AddComponent<AeroplaneController>();
-        gh->GamePausedbg = paused;
         gh->LevelFailedbg = failed;
         gh->controllerWindow = choice;
         gh->controllerHelpWindow = help;
-        gh->Tutorialbg = tutorialPanel;
         gh->buzzerObj = buzzer;
-        gh->TopBarText = Label("TopBarText");
     }
 
-    static Text* Label(const char* name) { return GameObject::Create(name)->AddComponent<Text>(); }
     bool Shows(int hint) const { return hints[static_cast<std::size_t>(hint)]->activeSelf(); }
 
-    GameObject* paused = nullptr;
     GameObject* failed = nullptr;
     GameObject* choice = nullptr;
     GameObject* help = nullptr;
     GameObject* pauseButton = nullptr;
     Transform* buzzer = nullptr;
     AudioSource* buzz = nullptr;
-    GameObject* tutorialPanel = nullptr;
     TutorialHandler* tutorial = nullptr;
     Text* tutorialText = nullptr;
     std::vector<GameObject*> hints;

@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/Timer.h"
-#include "tests/play/GameplayScene.h"
+#include "tests/support/GameplayFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace play_test {
@@ -166,7 +166,7 @@ TEST(TimerD2, PadsToTwoDigitsWithTheSignInFront) {
 
 // --- in the gameplay scene ---
 
-class TimedLevel : public GameplayScene {
+class TimedLevel : public GameplayFixture {
 protected:
     Velkor::Timer* AddClock(int32_t minutes, int32_t seconds) {
         GameObject* go = GameObject::Create("Clock", timerPanel->transform);

@@ -76,7 +76,10 @@ const bool waypointRegistered = StructRegistration<ProbeWaypoint>("ProbeWaypoint
                                     .Field("target", &ProbeWaypoint::target)
                                     .Field("mode", &ProbeWaypoint::mode)
                                     .Commit();
-const bool probeRegistered =
+}  // namespace
+
+template <>
+const bool ComponentTable<RegistryProbe>::registered =
     ComponentRegistration<RegistryProbe>("RegistryProbe")
         .Field("count", &RegistryProbe::count)
         .Field("speed", &RegistryProbe::speed)
@@ -103,10 +106,13 @@ const bool probeRegistered =
         .Op("Follow", &RegistryProbe::Follow)
         .Op("Aim", &RegistryProbe::Aim)
         .Commit();
-const bool childRegistered = ComponentRegistration<RegistryProbeChild>("RegistryProbeChild")
+template <>
+const bool ComponentTable<RegistryProbeChild>::registered = ComponentRegistration<RegistryProbeChild>("RegistryProbeChild")
                                  .Base<RegistryProbe>()
                                  .Field("extra", &RegistryProbeChild::extra)
                                  .Commit();
+
+namespace {
 
 const ComponentType& ProbeType() {
     const ComponentType* t = TypeRegistry::Find("RegistryProbe");

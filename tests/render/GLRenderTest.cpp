@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -28,6 +31,13 @@
 #include "engine/ui/Text.h"
 
 namespace {
+
+// The GL and GLES runs of a test are separate processes that ctest may run at
+// once; each writes its own scratch files.
+std::string ScratchName(const char* stem) {
+    return std::string(stem) + "-" + std::to_string(getpid()) + ".png";
+}
+
 constexpr int kWidth = 320, kHeight = 240;
 const Color kSky{0.2f, 0.4f, 0.8f};
 
@@ -203,14 +213,15 @@ TEST_P(GLRenderTest, SpriteFilesKeepTheirOrientation) {
     sprite.width = sprite.height = 2;
     sprite.rgba = {255, 0, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255, 255, 255, 255, 255};
     const std::string folder = testing::TempDir();
-    ASSERT_TRUE(PngWriter::Write(folder + "/render_quadrants.png", sprite, true));
+    const std::string name = ScratchName("render_quadrants");
+    ASSERT_TRUE(PngWriter::Write(folder + "/" + name, sprite, true));
     const std::string previousRoot = SpriteRegistry::contentRoot();
     SpriteRegistry::SetContentRoot(folder);
     Image* image = nullptr;
     runtime_->BuildScene("sprite", [&] {
         AddCamera({0, 0, -10});
         image = AddWidget<Image>(AddCanvas(), {0, 0}, {160, 160});
-        image->sprite = "render_quadrants.png";
+        image->sprite = name;
     });
     const PixelImage img = Frame();
     const Rect r = image->rectTransform()->ScreenBounds();
@@ -219,7 +230,7 @@ TEST_P(GLRenderTest, SpriteFilesKeepTheirOrientation) {
     ExpectColor(img, at(0.75f, 0.25f), {0, 0, 1}, 0.02f);
     ExpectColor(img, at(0.25f, 0.75f), Color::green(), 0.02f);
     ExpectColor(img, at(0.75f, 0.75f), Color::white(), 0.02f);
-    std::remove((folder + "/render_quadrants.png").c_str());
+    std::remove((folder + "/" + name).c_str());
     SpriteRegistry::SetContentRoot(previousRoot);
 }
 
@@ -344,7 +355,7 @@ TEST_P(GLRenderTest, ScreenshotHoldsTheFrameJustRendered) {
     });
     const PixelImage img = Frame();
     renderer_->Present();  // swapping does not lose the frame
-    const std::string path = testing::TempDir() + "render_screenshot.png";
+    const std::string path = testing::TempDir() + ScratchName("render_screenshot");
     ASSERT_TRUE(renderer_->SaveScreenshot(path));
     std::ifstream f(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -359,6 +370,26 @@ TEST_P(GLRenderTest, ScreenshotHoldsTheFrameJustRendered) {
         }
     std::remove(path.c_str());
     EXPECT_FALSE(renderer_->SaveScreenshot("/nonexistent-dir/shot.png"));
+}
+
+// The player may keep the game running behind other windows; minimised it always stops.
+TEST_P(GLRenderTest, TheWindowPausesOnFocusLossOnlyWhenAskedAndAlwaysWhenMinimised) {
+    auto event = [&](Uint8 kind) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window_->windowId();
+        e.window.event = kind;
+        ASSERT_TRUE(window_->HandleEvent(e));
+    };
+    EXPECT_FALSE(window_->ShouldPause(true));
+    event(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(window_->ShouldPause(true));
+    EXPECT_FALSE(window_->ShouldPause(false));
+    event(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(window_->ShouldPause(false));
+    event(SDL_WINDOWEVENT_RESTORED);
+    event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(window_->ShouldPause(true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GLRenderTest, testing::Values(false, true),

@@ -3,8 +3,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/prefs/PlayerPrefs.h"
 
-namespace {
-const bool registered = ComponentRegistration<StarAwarder>("StarAwarder").Op("Award", &StarAwarder::Award).Commit();
-}  // namespace
+template <>
+const bool ComponentTable<StarAwarder>::registered =
+    ComponentRegistration<StarAwarder>("StarAwarder").Op("Award", &StarAwarder::Award).Commit();
 
 void StarAwarder::Award(int32_t stars) { PlayerPrefs::SetInt("Stars", stars); }

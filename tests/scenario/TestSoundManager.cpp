@@ -2,8 +2,8 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-namespace {
-const bool registered = ComponentRegistration<TestSoundManager>("TestSoundManager")
+template <>
+const bool ComponentTable<TestSoundManager>::registered = ComponentRegistration<TestSoundManager>("TestSoundManager")
                             .Field("mainMenu", &TestSoundManager::mainMenu)
                             .Field("gamePlay", &TestSoundManager::gamePlay)
                             .Field("buttonClick", &TestSoundManager::buttonClick)
@@ -19,4 +19,3 @@ const bool registered = ComponentRegistration<TestSoundManager>("TestSoundManage
                             .Field("cashAddSound", &TestSoundManager::cashAddSound)
                             .Field("welcomeBackSound", &TestSoundManager::welcomeBackSound)
                             .Commit();
-}  // namespace

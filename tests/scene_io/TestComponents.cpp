@@ -10,7 +10,10 @@ const bool link = StructRegistration<SioLink>("SioLink")
                       .Field("to", &SioLink::to)
                       .Commit();
 
-const bool probe = ComponentRegistration<SioProbe>("SioProbe")
+}  // namespace
+
+template <>
+const bool ComponentTable<SioProbe>::registered = ComponentRegistration<SioProbe>("SioProbe")
                        .Field("count", &SioProbe::count)
                        .Field("speed", &SioProbe::speed)
                        .Field("flag", &SioProbe::flag)
@@ -24,9 +27,12 @@ const bool probe = ComponentRegistration<SioProbe>("SioProbe")
                        .Field("links", &SioProbe::links)
                        .Commit();
 
-const bool panel = ComponentRegistration<SioPanel>("SioPanel").Field("onClick", &SioPanel::onClick).Commit();
+template <>
+const bool ComponentTable<SioPanel>::registered =
+    ComponentRegistration<SioPanel>("SioPanel").Field("onClick", &SioPanel::onClick).Commit();
 
-const bool counter = ComponentRegistration<SioCounter>("SioCounter")
+template <>
+const bool ComponentTable<SioCounter>::registered = ComponentRegistration<SioCounter>("SioCounter")
                          .Field("total", &SioCounter::total)
                          .Op("Bump", &SioCounter::Bump)
                          .Op("Add", &SioCounter::Add)
@@ -36,5 +42,5 @@ const bool counter = ComponentRegistration<SioCounter>("SioCounter")
                          .Op("Pick", &SioCounter::Pick)
                          .Commit();
 
-const bool locked = ComponentRegistration<SioLocked>("SioLocked").Commit();
-}  // namespace
+template <>
+const bool ComponentTable<SioLocked>::registered = ComponentRegistration<SioLocked>("SioLocked").Commit();

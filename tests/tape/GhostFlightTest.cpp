@@ -1,7 +1,7 @@
 // The ghost of a level's best flight, in the shipped gameplay scene: it
 // waits at the start until the player takes off, then flies the best flight
-// with the player, a see-through copy with nothing but meshes; switched off,
-// there is none.
+// with the player, a see-through copy with nothing but meshes; switched off
+// in the settings, it is not seen.
 
 #include <gtest/gtest.h>
 
@@ -114,14 +114,40 @@ TEST_F(GhostFlightTest, TheBestFlightFliesAlongFromThePlayersTakeOff) {
     EXPECT_LT(Vec3::Distance(ghost->transform->position(), PlanePosition()), 0.05f);
 }
 
-TEST_F(GhostFlightTest, SwitchedOffThereIsNoGhost) {
+// Switched off in the settings, over the pause dialog: the ghost vanishes at
+// once and flies on unseen, so switching it on again shows it where it
+// belongs; a flight begun with ghosts off shows none until they are on.
+TEST_F(GhostFlightTest, TheSettingsSwitchHidesAndShowsTheGhostAtOnce) {
+    auto seen = [] {
+        GhostFlight* g = Ghost();
+        return g && !g->gameObject->GetComponentsInChildren<MeshRenderer>().empty();
+    };
+    const std::string toggle = "click GamePausedbg/Settings/Panel/GhostOfBestFlight\n";
     Start();
     Run(RingLevel(4.5) + "until active LevelCompbg timeout 400\n");
     Start();
+    Run(RingLevel(6) + "wait 5\nclick MobileControls/Pause\nclick GamePausedbg/Panel/Settings\n");
+    ASSERT_TRUE(seen());
+    Run(toggle);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::GhostsOn, -1), 0);
+    Run("frames 1\n");
+    EXPECT_FALSE(seen()) << "gone while the game is still paused";
+    Run("click GamePausedbg/Settings/Panel/Close\nclick GamePausedbg/Panel/Resume\nwait 3\n");
+    ASSERT_NE(Ghost(), nullptr);
+    EXPECT_FALSE(seen());
+    const double unseenStep = Ghost()->tapeStep();
+    Run("click MobileControls/Pause\nclick GamePausedbg/Panel/Settings\n" + toggle + "frames 1\n");
+    EXPECT_TRUE(seen());
+    EXPECT_GE(Ghost()->tapeStep(), unseenStep) << "it kept its clock while unseen";
+    EXPECT_LT(Vec3::Distance(Ghost()->transform->position(), PlanePosition()), 0.05f)
+        << "the same flight flown again: the ghost is where the player is";
+
+    Start();
     Run("set-pref int " + std::string(PrefKeys::GhostsOn) +
         " 0\nset-pref int CurrentLevel 1\nload-scene 1\nframes 2\n");
-    EXPECT_EQ(GameObject::Find("Ghost"), nullptr);
-    Run("set-pref int " + std::string(PrefKeys::GhostsOn) + " 1\nload-scene 1\nframes 2\n");
-    EXPECT_NE(Ghost(), nullptr);
+    EXPECT_FALSE(seen());
+    PlayerPrefs::SetInt(PrefKeys::GhostsOn, 1);
+    Run("frames 1\n");
+    EXPECT_TRUE(seen());
 }
 }  // namespace

@@ -29,7 +29,10 @@ public:
     void Label(Text* t) { calls.push_back("Label " + (t ? t->text : std::string("none"))); }
 };
 
-const bool registered = ComponentRegistration<UiTestTarget>("UiTestTarget")
+}  // namespace
+
+template <>
+const bool ComponentTable<UiTestTarget>::registered = ComponentRegistration<UiTestTarget>("UiTestTarget")
                             .Op("Reset", &UiTestTarget::Reset)
                             .Op("Add", &UiTestTarget::Add)
                             .Op("Scale", &UiTestTarget::Scale)
@@ -37,6 +40,8 @@ const bool registered = ComponentRegistration<UiTestTarget>("UiTestTarget")
                             .Op("Say", &UiTestTarget::Say)
                             .Op("Label", &UiTestTarget::Label)
                             .Commit();
+
+namespace {
 
 ButtonBinding Bind(GameObject* target, const std::string& op, OpArgument arg = {}) {
     ButtonBinding b;

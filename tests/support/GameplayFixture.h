@@ -1,13 +1,15 @@
 #pragma once
-// The gameplay scene built in code, as small as the completion flow and the
-// mission objects need: a sound manager with the sources the flow plays, a
-// level controller with its panels and texts, a row of levels (each with a
-// rings parent and a spawn point) and a row of aeroplanes, each a tagged box
-// with a rigid body that flies through triggers under real physics.
+// The gameplay scene built in code, as small as the level controller, the
+// completion and failure flows and the mission objects need: a sound manager
+// with a source per sound, the panels and texts the controller names, a row
+// of levels (each with a rings parent and a spawn point) and a row of
+// aeroplanes, each a tagged box with a rigid body that flies through
+// triggers under real physics.
 //
-// Saved progress lives in memory and is cleared first. Every scene load is
-// recorded by build index; loading the gameplay scene (1) builds it again,
-// with the same setup, so a restart or a next level can be followed.
+// Set the options, then Load() (or Build() to start from whatever choice is
+// saved). Saved progress lives in memory and is cleared first. Every scene
+// load is recorded by build index; loading the gameplay scene (1) builds it
+// again, with the same options, so a restart or a next level can be followed.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -29,13 +30,14 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/missions/LevelHandler.h"
 #include "game/play/GameHandler.h"
 #include "game/play/ReviveTimer.h"
 #include "game/presentation/SoundManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace play_test {
 
@@ -45,10 +47,13 @@ inline constexpr const char* kLevelCompleteClip = "sounds/level_complete.wav";
 inline constexpr const char* kDialogClip = "sounds/dialog_box.wav";
 inline constexpr const char* kClickClip = "sounds/button_click.wav";
 inline constexpr const char* kMusicClip = "sounds/music_gameplay.wav";
+inline constexpr const char* kMenuMusicClip = "sounds/music_main_menu.wav";
+inline constexpr const char* kWelcomeBackClip = "sounds/welcome_back.wav";
 inline constexpr const char* kFanfareClip = "sounds/fireworks.wav";  // the controller's own source
 inline constexpr const char* kEngineClip = "sounds/engine_loop.wav";
 inline constexpr const char* kLevelFailClip = "sounds/level_fail.wav";
 inline constexpr int kReviveFigures = 5;  // the revive offer's countdown figures
+inline constexpr int kSeaplane = 1;       // the aeroplane index the controller lands on water
 
 // The record of the level being flown.
 struct LevelKind {
@@ -57,11 +62,13 @@ struct LevelKind {
     bool timerBalloons = false;
     bool landing = false;
     bool drop = false;
+    bool tutorial = false;
+    bool race = false;
 };
 
-class GameplayScene : public ::testing::Test {
+class GameplayFixture : public ::testing::Test {
 protected:
-    GameplayScene() {
+    GameplayFixture() {
         PlayerPrefs::DeleteAll();
         Time::timeScale(1);
         AudioSystem& audio = runtime.GetOrAddSystem<AudioSystem>();
@@ -74,12 +81,8 @@ protected:
                 return true;
             },
             2);
-        Debug::SetSink([this](LogLevel level, std::string_view message) {
-            if (level != LogLevel::Info) logged.emplace_back(message);
-        });
     }
-    ~GameplayScene() override {
-        Debug::SetSink({});
+    ~GameplayFixture() override {
         Time::timeScale(1);
         PlayerPrefs::DeleteAll();
     }
@@ -88,8 +91,10 @@ protected:
     void Load(int32_t levelNo = 0, int32_t planeNo = 0) {
         PlayerPrefs::SetInt("CurrentLevel", levelNo);
         PlayerPrefs::SetInt("CurrentPlane", planeNo);
-        runtime.BuildScene("gameplay", [this] { BuildObjects(); }, 1);
+        Build();
     }
+    // Builds the gameplay scene for whatever choice is saved, if any.
+    void Build() { runtime.BuildScene("gameplay", [this] { BuildObjects(); }, 1); }
 
     // --- builders for `furnish`, which runs while the flown level is built ---
 
@@ -131,25 +136,47 @@ protected:
         return n;
     }
 
-    // --- setup, read by every build ---
+    // --- options, read by every build ---
     int planeCount = 3;
     int levelCount = 6;
     LevelKind kind;
     std::function<void()> furnish;  // adds the mission objects of the flown level
+    // The aeroplanes wait kinematic for the objective's OK, as the game's
+    // scene holds them; otherwise they fly from the first frame.
+    bool planesWaitForOk = false;
+    // The counter (three children, one per kind of count), the timer panel,
+    // the tutorial panel and the race objects wait hidden for the OK to show
+    // them; otherwise the counter and the timer panel show from the start.
+    bool hudWaitsForOk = false;
+    // A water surface tagged "Water", a trigger until the seaplane is flown.
+    bool withWater = false;
 
     // --- the objects of the current build ---
     GameHandler* gh = nullptr;
-    GameObject* plane = nullptr;  // the flown aeroplane
+    SoundManager* sound = nullptr;
+    std::vector<GameObject*> planes;  // every aeroplane, in order
+    std::vector<GameObject*> levels;  // every level, in order
+    GameObject* plane = nullptr;      // the flown aeroplane
     Rigidbody* body = nullptr;
     GameObject* levelObject = nullptr;  // the flown level
     LevelHandler* level = nullptr;
+    Transform* spawn = nullptr;  // its spawn point
     GameObject* rings = nullptr;  // its RingsParent
+    GameObject* water = nullptr;  // with `withWater`
     Text* ringText = nullptr;
     Text* coinsText = nullptr;
     Text* starsText = nullptr;
+    Text* topBar = nullptr;
+    GameObject* loading = nullptr;
+    GameObject* objective = nullptr;  // the objective dialog
+    Text* objectiveText = nullptr;
+    GameObject* paused = nullptr;
     GameObject* levelComplete = nullptr;
     GameObject* counter = nullptr;
+    std::vector<GameObject*> counterChildren;
     GameObject* timerPanel = nullptr;
+    GameObject* tutorialPanel = nullptr;
+    GameObject* race = nullptr;
     GameObject* doubleX = nullptr;
     GameObject* mobileControls = nullptr;
     GameObject* fireWorks = nullptr;
@@ -169,19 +196,21 @@ protected:
     GameObject* reviveDecline = nullptr;
     std::vector<GameObject*> wrecks;     // templates, one per aeroplane
 
+    LogCapture log;  // before the runtime, so what its teardown logs is caught too
+    std::vector<std::string>& logged = log.problems;  // warnings and errors
     Runtime runtime;
     NullAudioBackend* heard = nullptr;
     std::vector<int> loadedScenes;
-    std::vector<std::string> logged;
 
 private:
-    static AudioSource* Speaker(const char* name, const char* clip, Transform* parent) {
+    static AudioSource* Speaker(const char* name, const char* clip, Transform* parent, bool loop = false) {
         auto* source = GameObject::Create(name, parent)->AddComponent<AudioSource>();
         source->clip = clip;
+        source->loop = loop;
         return source;
     }
-    static GameObject* Panel(const char* name, bool active = true) {
-        GameObject* go = GameObject::Create(name);
+    static GameObject* Panel(const char* name, bool active = true, Transform* parent = nullptr) {
+        GameObject* go = GameObject::Create(name, parent);
         go->SetActive(active);
         return go;
     }
@@ -196,22 +225,32 @@ private:
         const int32_t planeNo = PlayerPrefs::GetInt("CurrentPlane", 0);
 
         // A copy built by a reload gives way to the one that survived.
-        GameObject* sound = GameObject::Create("SoundManager");
-        auto* manager = sound->AddComponent<SoundManager>();
-        manager->buttonClick = Speaker("Click", kClickClip, sound->transform);
-        manager->levelComplete = Speaker("Complete", kLevelCompleteClip, sound->transform);
-        manager->dialogBox = Speaker("Dialog", kDialogClip, sound->transform);
-        manager->coinAddSound = Speaker("Coin", kCoinClip, sound->transform);
-        manager->gamePlay = Speaker("Music", kMusicClip, sound->transform);
-        manager->gamePlay->loop = true;
-        manager->levelFail = Speaker("Fail", kLevelFailClip, sound->transform);
+        GameObject* soundObject = GameObject::Create("SoundManager");
+        sound = soundObject->AddComponent<SoundManager>();
+        sound->mainMenu = Speaker("MenuMusic", kMenuMusicClip, soundObject->transform, true);
+        sound->gamePlay = Speaker("Music", kMusicClip, soundObject->transform, true);
+        sound->buttonClick = Speaker("Click", kClickClip, soundObject->transform);
+        sound->levelComplete = Speaker("Complete", kLevelCompleteClip, soundObject->transform);
+        sound->dialogBox = Speaker("Dialog", kDialogClip, soundObject->transform);
+        sound->coinAddSound = Speaker("Coin", kCoinClip, soundObject->transform);
+        sound->levelFail = Speaker("Fail", kLevelFailClip, soundObject->transform);
+        sound->welcomeBackSound = Speaker("WelcomeBack", kWelcomeBackClip, soundObject->transform);
 
         ringText = Label("RingText", "");
         coinsText = Label("CoinsText", "-");
         starsText = Label("StarsText", "-");
+        topBar = Label("TopBarText", "");
+        loading = Panel("LoadingScreen");
+        objective = Panel("ObjDialoguebg", false);
+        objectiveText = GameObject::Create("ObjectiveText", objective->transform)->AddComponent<Text>();
+        paused = Panel("GamePausedbg", false);
         levelComplete = Panel("LevelCompbg", false);
-        counter = Panel("CounterBG");
-        timerPanel = Panel("TimerBG");
+        counter = Panel("CounterBG", !hudWaitsForOk);
+        counterChildren.clear();
+        for (int i = 0; i < 3; ++i) counterChildren.push_back(Panel("Counter", false, counter->transform));
+        timerPanel = Panel("TimerBG", !hudWaitsForOk);
+        tutorialPanel = Panel("Tutorialbg", false);
+        race = Panel("RaceObject", false);
         doubleX = Panel("DoubleXBg");
         mobileControls = Panel("MobileControls");
         fireWorks = Panel("FireWorks", false);
@@ -225,8 +264,18 @@ private:
         followCamera->AddComponent<Camera>();
         followCamera->AddComponent<AudioListener>();
 
+        water = nullptr;
+        if (withWater) {
+            water = GameObject::Create("Water");
+            water->tag = "Water";
+            water->AddComponent<BoxCollider>()->isTrigger(true);
+        }
+
         wrecks.clear();
-        std::vector<Ref<GameObject>> planes, levels;
+        planes.clear();
+        levels.clear();
+        plane = nullptr;
+        body = nullptr;
         std::vector<Ref<Transform>> spawns;
         std::vector<std::string> objectives;
         for (int i = 0; i < planeCount; ++i) {
@@ -237,6 +286,7 @@ private:
             auto* b = p->AddComponent<Rigidbody>();
             b->useGravity = false;
             b->angularDrag = 0;
+            if (planesWaitForOk) b->isKinematic(true);
             auto* engine = p->AddComponent<AudioSource>();
             engine->clip = kEngineClip;
             engine->loop = true;
@@ -254,18 +304,22 @@ private:
             l->SetActive(false);
             auto* record = l->AddComponent<LevelHandler>();
             record->RingsParent = GameObject::Create("Rings", l->transform);
+            record->ObjectiveBarTop = "Top line " + std::to_string(i);
             spawns.push_back(GameObject::Create("Spawn" + std::to_string(i))->transform);
             objectives.push_back("Objective " + std::to_string(i));
             levels.push_back(l);
             if (i == levelNo) {
                 levelObject = l;
                 level = record;
+                spawn = spawns.back().get();
                 rings = record->RingsParent.get();
                 record->LevelReward = kind.reward;
                 record->isRingCollectorLevel = kind.collector;
                 record->isTimerBaloonLevel = kind.timerBalloons;
                 record->isLandingLevel = kind.landing;
                 record->isDropSupplies = kind.drop;
+                record->isTutorialLevel = kind.tutorial;
+                record->isRaceLevel = kind.race;
                 if (furnish) furnish();
             }
         }
@@ -273,16 +327,23 @@ private:
         GameObject* controller = GameObject::Create("GameHandler");
         controller->AddComponent<AudioSource>()->clip = kFanfareClip;
         gh = controller->AddComponent<GameHandler>();
-        gh->Planes = planes;
-        gh->Levels = levels;
+        for (GameObject* p : planes) gh->Planes.push_back(p);
+        for (GameObject* l : levels) gh->Levels.push_back(l);
         gh->SpawnPositions = spawns;
         gh->LevelObjectives = objectives;
         gh->RingText = ringText;
         gh->Coins = coinsText;
         gh->Stars = starsText;
+        gh->TopBarText = topBar;
+        gh->LoadingScreen = loading;
+        gh->ObjDialoguebg = objective;
+        gh->ObjectiveText = objectiveText;
+        gh->GamePausedbg = paused;
         gh->LevelCompbg = levelComplete;
         gh->CounterBG = counter;
         gh->TimerBG = timerPanel;
+        gh->Tutorialbg = tutorialPanel;
+        gh->RaceObject = race;
         gh->DoubleXBg = doubleX;
         gh->MobileControls = mobileControls;
         gh->FireWorks = fireWorks;

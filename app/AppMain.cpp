@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoFlight.h"
+#include "app/prove/LevelProver.h"
 #include "app/GameApp.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
@@ -30,6 +31,7 @@ void OnSignal(int) { interrupted = 1; }
 
 int AppMain::Run(const AppOptions& options, const std::string& builtInContentDir, std::ostream& out,
                  std::ostream& err) {
+    if (options.prove) return LevelProver::Run(options.proveOptions, builtInContentDir, out, err);
     if (!options.replay.empty()) return RunReplay(options, builtInContentDir, out, err);
     if (!options.screenshot.empty() && options.headless) {
         err << "propwash: --screenshot needs a window: leave out --headless" << (options.demo ? " and --demo" : "")

@@ -66,6 +66,28 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
     replay->excludes(record)->excludes(script)->excludes(demo)->excludes(frames)->excludes(seconds)->excludes(scene);
     for (const char* name : {"--autopilot", "--data-dir", "--seed"}) replay->excludes(cli.get_option(name));
 
+    CLI::App* prove = cli.add_subcommand(
+        "prove",
+        "Fly every level of the content headless with the autopilot, with each control scheme and each "
+        "aeroplane that may fly it, and print a table of the flights; exit 1 naming each level that could "
+        "not be finished or missed a margin of its mission kind (content/prove-thresholds.json)");
+    ProveOptions& p = o.proveOptions;
+    prove->add_option("--content", p.contentDir, "Game content folder with build.json (default: the built-in content)");
+    prove->add_option("--json", p.json, "Write the table as JSON to this file; '-' writes it to standard output "
+                                        "instead of the table");
+    prove->add_option("--jobs", p.jobs, "Flights at once, each in a process of its own (default: one per core)")
+        ->check(CLI::Range(1, 64));
+    prove->add_option("--level", p.levels, "Only this level (repeatable)")->check(CLI::NonNegativeNumber);
+    prove->add_option("--scheme", p.schemes, "Only this control scheme (repeatable)")
+        ->check(CLI::IsMember({"stick", "tilt"}));
+    prove->add_option("--plane", p.planes, "Only this aeroplane (repeatable)")->check(CLI::NonNegativeNumber);
+    prove->add_option("--seed", p.seed, "Seed of the game's random numbers for every flight");
+    auto* row = prove->add_option("--row", p.row,
+                                  "Fly one row only, level,scheme,aeroplane (such as 8,tilt,2), in this process, and "
+                                  "write its measurements as one JSON line, as the prover's flight processes do");
+    prove->add_flag("--trace", p.trace, "With --row: the flight's course on standard error, four lines a simulated second")
+        ->needs(row);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -73,6 +95,7 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
         return code == 0 ? 0 : 2;
     }
     o.sceneGiven = scene->count() > 0;
+    o.prove = prove->parsed();
     if (!now.empty()) o.now = WallClock::ParseIso8601(now);
     if (o.demo) o.headless = true;
     return std::nullopt;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/prove/ProveOptions.h"
+
 class AppOptions {
 public:
     bool headless = false;
@@ -25,6 +27,8 @@ public:
     bool autopilot = false;
     bool demo = false;
     bool sceneGiven = false;  // --scene was on the command line
+    bool prove = false;       // the `prove` subcommand: the level prover, with its own options
+    ProveOptions proveOptions;
 
     // Fills `out` from the arguments. Returns an exit code when the program
     // should stop now (0 after --help, 2 for bad arguments, with the message

@@ -47,6 +47,10 @@ constexpr float kFinalLookAhead = 60.0f;
 constexpr float kFlareHeight = 2.5f;
 constexpr float kFlareDegrees = 4.0f;
 constexpr float kFlareBelow = 1.5f;
+// Down the glide path the aeroplane gains a little on the approach speed its
+// landing handling holds level; in the flare it holds its height (above the
+// touchdown zone) until the speed has fallen back under this, m/s.
+constexpr float kFlareSpeed = 7.65f;
 constexpr float kFinalMaxBank = 20.0f;      // degrees
 constexpr float kFinalMaxDescent = 12.0f;   // degrees
 constexpr float kLinedUp = 0.8f;            // cosine of the largest angle off the final that counts as lined up
@@ -55,6 +59,10 @@ constexpr float kFinalRollDamping = 1.0f;   // seconds: degrees of bank held off
 constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
 constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
 constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
+constexpr float kLegLookAhead = 50.0f;      // m ahead on the line into a ring or balloon that it steers at
+constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes
+constexpr float kLegJoin = 40.0f;
+constexpr float kTurnLeadSeconds = 1.0f;  // of flight before a ring, the turn towards the next begins           // m: a balloon left this close by starts the next line
 constexpr float kDropDwell = 0.6f;        // real seconds before it presses a drop button that showed
 // A full deflection is asked for past the end, so the stick's whole pixels
 // and the tilt's clamp both land on exactly 1.
@@ -130,8 +138,13 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     }
     Vector3 target;
     Mode mode = Mode::Cruise;
-    if (!FindTarget(*plane->transform, target)) {
-        LevelHandler* level = gh->CurrentLevel();
+    LevelHandler* level = gh->CurrentLevel();
+    // Past the approach trigger the aeroplane has its slow landing handling:
+    // an approach ring missed is left behind, and it lands.
+    const bool approaching = level && level->isLandingLevel && ApproachBegun(*level);
+    const bool found = !approaching && FindTarget(*plane->transform, target);
+    if (!found || chase_ == Chase::Other) hasLeg_ = false;
+    if (!found) {
         if (level && level->isLandingLevel && FinalApproach(*flight, target)) {
             mode = Mode::Landing;
         } else {
@@ -151,9 +164,18 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     // fly on straight to make room, then turn back to it.
     const float distance = Vec3::Distance(target, plane->transform->position());
     const float offNose = std::fabs(HeadingError(*plane->transform, target)) * Mathf::Rad2Deg;
-    if (distance < kTurnRoom && offNose > 75.0f) extending_ = true;
+    // Closer still, a smaller angle is enough: circling a target at the
+    // side, the aeroplane would never close on it. (A balloon out of reach is
+    // passed over for the next instead: FindTarget does not choose it.)
+    if (chase_ != Chase::Balloon && distance < kTurnRoom && offNose > 75.0f) extending_ = true;
+    if (chase_ == Chase::Ring && distance < kTurnRoom * 0.4f && offNose > 45.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
-    Vector3 aim = target;
+    Vector3 aim = chase_ != Chase::Other ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
+    // The last moment before a ring, the aim runs on past it towards the next,
+    // so the turn there has begun as the aeroplane goes through.
+    const float lead = flight->ForwardSpeed() * kTurnLeadSeconds;
+    if (chase_ == Chase::Ring && hasRingAfter_ && distance < lead)
+        aim = target + Vec3::Normalized(ringAfter_ - target) * (lead - distance);
     if (extending_) {
         aim = plane->transform->position() + plane->transform->forward() * 200.0f;
         aim.y = target.y;
@@ -222,6 +244,12 @@ void FlightAutopilot::Tilt(const std::vector<TiltInput*>& inputs, const Stick& v
     tilting_ = true;
 }
 
+bool FlightAutopilot::ApproachBegun(const LevelHandler& level) {
+    for (LandingTriggerHandler* trigger : level.gameObject->GetComponentsInChildren<LandingTriggerHandler>())
+        if (trigger->once) return true;
+    return false;
+}
+
 bool FlightAutopilot::FinalApproach(const AeroplaneController& flight, Vector3& target) const {
     GameHandler* gh = GameHandler::gh.get();
     LevelHandler* level = gh ? gh->CurrentLevel() : nullptr;
@@ -255,6 +283,8 @@ bool FlightAutopilot::FinalApproach(const AeroplaneController& flight, Vector3& 
     nose.y = 0;
     if (Vec3::Dot(Vec3::Normalized(nose), along) < kLinedUp) {
         // Not lined up yet (still turning onto the final): hold the height.
+        target.y = here.y;
+    } else if (height < kFlareHeight && flight.ForwardSpeed() > kFlareSpeed) {
         target.y = here.y;
     } else if (height < kFlareHeight) {
         // Flattening out: a gentle sink from where it is, down to a point
@@ -350,11 +380,23 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
     if (!level) return false;
     const Vector3 here = plane.position();
     bool found = false;
+    chase_ = Chase::Other;
 
     // Rings, drop targets and the rescue point, in child order; rescue
     // markers not yet revealed are passed over.
+    hasRingAfter_ = false;
     if (GameObject* rings = level->RingsParent.get()) {
         for (Transform* child : rings->transform->children()) {
+            if (found) {
+                // The ring after the one chosen, to turn towards just before it.
+                GameObject* go = child->gameObject;
+                auto* after = go->activeInHierarchy() ? go->GetComponentInChildren<DingSoundHandler>() : nullptr;
+                if (chase_ == Chase::Ring && after && Untaken(*after)) {
+                    ringAfter_ = after->transform->position();
+                    hasRingAfter_ = true;
+                }
+                break;
+            }
             GameObject* go = child->gameObject;
             if (!go->activeInHierarchy()) continue;
             auto* ring = go->GetComponentInChildren<DingSoundHandler>();
@@ -367,7 +409,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             if (next) {
                 target = next->transform->position();
                 found = true;
-                break;
+                chase_ = next == ring ? Chase::Ring : Chase::Other;
             }
         }
     }
@@ -397,7 +439,8 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
                 }
     }
     // Balloons in the order the level lays them out, skipping for now one that
-    // lies close behind (it comes round again); the nearest when all do.
+    // lies behind (it comes round again: turning back for a balloon missed
+    // costs as much as flying on round the course); the nearest when all do.
     if (!found) {
         auto balloons = level->gameObject->GetComponentsInChildren<BaloonCollectHandler>();
         float nearest = std::numeric_limits<float>::max();
@@ -405,7 +448,10 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             if (b->OnceHere) continue;
             Vector3 p = b->transform->position();
             float d = Vec3::Distance(p, here);
-            if (std::fabs(HeadingError(plane, p)) * Mathf::Rad2Deg < 100.0f || d > 250.0f) {
+            const float offNose = std::fabs(HeadingError(plane, p)) * Mathf::Rad2Deg;
+            // Ahead: a far one close to the line of flight, a near one not so far
+            // to the side that the aeroplane cannot turn onto it.
+            if (offNose < (d > kTurnRoom ? 30.0f : 75.0f)) {
                 target = p;
                 found = true;
                 break;
@@ -416,6 +462,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             }
         }
         found = found || nearest < std::numeric_limits<float>::max();
+        chase_ = found ? Chase::Balloon : Chase::Other;
         // One lying on the way there comes first.
         for (BaloonCollectHandler* b : balloons) {
             if (!found || b->OnceHere) continue;
@@ -438,10 +485,34 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         if (local.z > 30.0f && lateral < kStarDetour && before) {
             target = p;
             found = true;
+            chase_ = Chase::Other;
             break;
         }
     }
     return found;
+}
+
+Vector3 FlightAutopilot::AlongLeg(const Vector3& here, const Vector3& target, float speed) {
+    const float lookAhead = std::max(kLegLookAhead, speed * kLegLookAheadSeconds);
+    if (!hasLeg_ || Vec3::Distance(target, legTo_) > 1.0f) {
+        // Just past the last one, the line runs on from it; otherwise from here.
+        legFrom_ = hasLeg_ && Vec3::Distance(here, legTo_) < kLegJoin ? legTo_ : here;
+        legTo_ = target;
+        hasLeg_ = true;
+    }
+    Vector3 line = legTo_ - legFrom_;
+    line.y = 0;
+    const float length = Vec3::Magnitude(line);
+    if (length < 1.0f) return target;
+    line = line / length;
+    Vector3 from = here - legFrom_;
+    from.y = 0;
+    const float along = Vec3::Dot(from, line) + lookAhead;
+    if (along >= length) return target;
+    // The height too runs along the line: no dive at a point just ahead.
+    Vector3 aim = legFrom_ + line * along;
+    aim.y = legFrom_.y + (legTo_.y - legFrom_.y) * (along / length);
+    return aim;
 }
 
 FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight, const Vector3& target, Mode mode) const {

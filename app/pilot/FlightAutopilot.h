@@ -32,6 +32,7 @@
 
 class AeroplaneController;
 class GameHandler;
+class LevelHandler;
 class Joystick;
 class TiltInput;
 
@@ -55,6 +56,10 @@ private:
     // How Steer flies: freely, or close to the ground on purpose (no pull-up).
     enum class Mode { Cruise, Landing, Crashing };
     bool FindTarget(const Transform& plane, Vector3& target);
+    // The point ahead on the line into the ring or balloon `target` to steer at.
+    Vector3 AlongLeg(const Vector3& here, const Vector3& target, float speed);
+    // An approach trigger of the level has fired: the landing handling is in.
+    static bool ApproachBegun(const LevelHandler& level);
     // The point on the final approach to steer at; false when the level has no touchdown zone.
     bool FinalApproach(const AeroplaneController& flight, Vector3& target) const;
     bool FindCrashTarget(const Transform& plane);
@@ -79,6 +84,15 @@ private:
     Vector3 target_{0, 0, 0};
     bool hasTarget_ = false;
     bool extending_ = false;  // flying away from a target too close to turn onto
+    // Rings and balloons are flown along the line from the one taken last
+    // (or from where the chase began) through the next, so each is met head on.
+    enum class Chase { Other, Ring, Balloon };
+    Chase chase_ = Chase::Other;  // what FindTarget chose
+    bool hasRingAfter_ = false;   // the ring after the one chased, in child order
+    Vector3 ringAfter_{0, 0, 0};
+    bool hasLeg_ = false;
+    Vector3 legFrom_{0, 0, 0};
+    Vector3 legTo_{0, 0, 0};
     bool crashing_ = false;
     bool crashAimed_ = false;
     Vector3 crashAim_{0, 0, 0};

@@ -1,13 +1,17 @@
-"""The levels in the order of play (LEVELS at the end): the tutorial, the six
-levels of rings, the race and the balloons, three landings, then two supply
-drops and two rescues (the tutorial, the drops and the rescues are built in
-missions.py). Each starts its aeroplane facing +z
+"""The levels in the order of play (LEVELS at the end): the first chapter
+(NOVICE) of the tutorial, two ring levels, the guided landing and a race,
+then the second (APPRENTICE), where every kind comes twice or more: rings,
+races, timed balloons, supply drops, rescues, runway landings and the
+seaplane's water landings (the tutorial, the drops and the rescues are built
+in missions.py). Each starts its aeroplane facing +z
 (every aeroplane keeps the scene's rotation) about 100 m up, with its course
 ahead. Courses are written as legs: at each ring the heading turns by at most
 MAX_TURN degrees (20 in practice) and, past the first ring, the height changes
 by at most MAX_CLIMB metres, so an autopilot that holds the next ring's height
 and steers at it in child order flies every level. Course.check enforces
-these and the clearance over the ground when the scene is written.
+these and the clearance over the ground when the scene is written; checks.py
+checks what each kind adds (the finish, the balloon circle and its clock, the
+drop targets, the rescue point, the approach and the touchdown zone).
 
 A leg is (turn in degrees at the start of the leg, length in metres, height
 of the ring at its end)."""
@@ -16,6 +20,7 @@ import math
 
 from layout import obj, comp, inst, rnd, override, audio
 import aircraft
+import checks
 import world
 
 THROTTLE_IDLE_SHARE = 0.6  # the guided landing's throttle lever, pulled right back, leaves this share of power
@@ -62,7 +67,7 @@ class Course:
             for s in range(11):
                 t = s / 10.0
                 px, py, pz = (prev[k] + ((x, y, z)[k] - prev[k]) * t for k in range(3))
-                ground = max(world.ground_height(px, pz), world.WATER_Y)
+                ground = checks.surface(px, pz)
                 assert py - ground >= CLEARANCE, "%s leg %d passes %.1f m over the ground" % (name, i, py - ground)
                 assert abs(px) < half_width and -1500 < pz < 1500, "%s leg %d leaves the valley" % (name, i)
             prev, prev_heading = (x, y, z), heading
@@ -106,7 +111,7 @@ def level0(n):
     for turn, height in ((3, 82), (3, 85), (0, 86), (-3, 84), (-3, 82)):
         c.leg(turn, 125, height)
     c.check("Level%d" % n, easy=True)
-    return c, level(n, handler(n, "Rings", 250, "Fly through the 6 rings", isRingCollectorLevel=True), c.spawn, [
+    return c, level(n, handler(n, "Rings", 300, "Fly through the 6 rings", isRingCollectorLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
         obj("Stars", children=stars(c, [2, 4])),
     ])
@@ -121,7 +126,7 @@ def level1(n):
     return c, level(n, handler(n, "Rings", 400, "Follow the 8 rings through the valley", isRingCollectorLevel=True),
                     c.spawn, [
         obj("Rings", children=rings(c)),
-        obj("Stars", children=stars(c, [2, 5])),
+        obj("Stars", children=stars(c, [2])),
     ])
 
 
@@ -132,10 +137,31 @@ def level2(n):
                          (8, 100), (8, 108)):
         c.leg(turn, 140, height)
     c.check("Level%d" % n, easy=False)
-    return c, level(n, handler(n, "Rings", 600, "Climb and bank through 10 rings", isRingCollectorLevel=True),
+    return c, level(n, handler(n, "Rings", 800, "Climb and bank through 10 rings", isRingCollectorLevel=True),
                     c.spawn, [
         obj("Rings", children=rings(c, final_last=True)),
         obj("Stars", children=stars(c, [2, 5, 8])),
+    ])
+
+
+def race_level(n, c, reward, top, star_legs, finish_leg=190):
+    """A race down a course of gates to the finish gate `finish_leg` metres
+    beyond the last one. The course is the level's own (LevelHandler.RaceCourse),
+    shown when the flight starts."""
+    last = c.points[-1]
+    h = math.radians(last[3])
+    finish = (last[0] + finish_leg * math.sin(h), last[1], last[2] + finish_leg * math.cos(h))
+    # The finish gate comes first among the race objects: whatever walks
+    # them in order reaches the finish rather than the gates' holder.
+    race = obj("RaceObject", active=False, children=[
+        inst("prefabs/FinishGate.json", name="FinishGate", pos=finish, rot=(0, last[3], 0)),
+        obj("Checkpoints", children=rings(c, "prefabs/RaceGate.json", "Gate")),
+    ])
+    record = handler(n, "RaceObject/Checkpoints", reward, top, isRaceLevel=True)
+    record["RaceCourse"] = "Levels/Level%d/RaceObject" % n
+    return c, level(n, record, c.spawn, [
+        race,
+        obj("Stars", children=stars(c, star_legs)),
     ])
 
 
@@ -145,34 +171,48 @@ def level3(n):
     for turn, height in ((12, 96), (-10, 100), (-15, 96), (8, 90), (15, 86), (0, 92), (-12, 100),
                          (-8, 96), (10, 92)):
         c.leg(turn, 225, height)
-    last = c.points[-1]
-    h = math.radians(last[3])
-    finish = (last[0] + 190 * math.sin(h), last[1], last[2] + 190 * math.cos(h))
     c.check("Level%d" % n, easy=True)
-    # The finish gate comes first among the race objects: whatever walks
-    # them in order reaches the finish rather than the gates' holder.
-    race = obj("RaceObject", active=False, children=[
-        inst("prefabs/FinishGate.json", name="FinishGate", pos=finish, rot=(0, last[3], 0)),
-        obj("Checkpoints", children=rings(c, "prefabs/RaceGate.json", "Gate")),
-    ])
-    return c, level(n, handler(n, "RaceObject/Checkpoints", 800, "Race through the gates to the finish",
-                               isRaceLevel=True), c.spawn, [
-        race,
-        obj("Stars", children=stars(c, [3, 7])),
-    ])
+    return race_level(n, c, 700, "Race through the gates to the finish", [3, 7])
+
+
+def race_ridge(n):
+    # A slalom across the ridge's crest line: over it, down its western
+    # flank, back over it and on down the valley.
+    c = Course((-120, 112, -1450))
+    c.leg(0, FIRST_LEG + 40, 92)
+    for turn, length, height in ((-20, 200, 90), (-20, 190, 86), (25, 190, 80), (30, 190, 84), (20, 190, 88),
+                                 (-15, 200, 84), (-15, 200, 78), (10, 210, 82), (10, 210, 86)):
+        c.leg(turn, length, height)
+    c.check("Level%d" % n, easy=True)
+    return race_level(n, c, 900, "Race over the ridge and back", [2, 5, 8])
+
+
+def race_coast(n):
+    # Up the lake's eastern coast past the lighthouse, round the north end of
+    # the lake in one long turn and down its western shore, low over the water.
+    c = Course((300, 110, -150))
+    c.leg(0, FIRST_LEG + 40, 90)
+    for height in (78, 66, 56, 50, 50):
+        c.leg(0, 200, height)
+    for i in range(9):
+        c.leg(-20, 105, 50 + (i % 3) * 2)
+    for height in (48, 44, 44):
+        c.leg(0, 200, height)
+    c.check("Level%d" % n, easy=True)
+    return race_level(n, c, 1500, "Race round the lake's coast", [3, 9, 15], finish_leg=170)
 
 
 def level4(n):
     # Balloons round a circle, flown clockwise from its left-hand side: the
     # aeroplane can keep circling until the clock runs out.
-    cx, cz, r = 0.0, 0.0, 360.0
+    cx, cz, r = 0.0, 0.0, 420.0
     spawn = (cx - r, 96, cz - 260)
     count = 20
     balloons, star_spots = [], []
     from pickups import BALLOON_COLOURS
     for i in range(count):
         theta = math.radians(9 + i * 360.0 / count)
-        pos = (cx - r * math.cos(theta), 72 + (i % 2) * 8, cz + r * math.sin(theta))
+        pos = (cx - r * math.cos(theta), 76, cz + r * math.sin(theta))
         colour = BALLOON_COLOURS[i % len(BALLOON_COLOURS)]
         balloons.append(inst("prefabs/Balloon.json", name="Balloon%d" % i, pos=pos,
                              overrides=[override("MeshRenderer", "material", {"color": colour})]))
@@ -185,7 +225,7 @@ def level4(n):
         ground = world.ground_height(cx - r * math.cos(a), cz + r * math.sin(a))
         assert 72 - ground >= CLEARANCE
     return None, level(n, handler(n, "Balloons", 0, "Pop the balloons before time runs out!",
-                                  isTimerBaloonLevel=True), spawn, [
+                                  isTimerBaloonLevel=True, CountdownSeconds=100), spawn, [
         obj("Balloons", children=balloons),
         obj("Stars", children=star_spots),
     ])
@@ -198,11 +238,41 @@ def level5(n):
                          (-10, 72)):
         c.leg(turn, 118, height)
     c.check("Level%d" % n, easy=True)
-    return c, level(n, handler(n, "Rings", 1000, "Skim the lake through 10 rings", isRingCollectorLevel=True),
+    return c, level(n, handler(n, "Rings", 1100, "Skim the lake through 10 rings", isRingCollectorLevel=True),
                     c.spawn, [
         obj("Rings", children=rings(c)),
         obj("Stars", children=stars(c, [3, 6, 9])),
     ])
+
+
+def balloons_lake(n):
+    # A tighter circle low over the lake, every balloon at one height, against
+    # a shorter clock: flown clockwise from its western side, like the
+    # valley's balloons.
+    cx, cz, r = BALLOONS_LAKE
+    spawn = (cx - r, 90, cz - 300)
+    count = 16
+    from pickups import BALLOON_COLOURS
+    balloons, star_spots = [], []
+    for i in range(count):
+        theta = math.radians(10 + i * 360.0 / count)
+        pos = (cx - r * math.cos(theta), 48, cz + r * math.sin(theta))
+        colour = BALLOON_COLOURS[(i + 2) % len(BALLOON_COLOURS)]
+        balloons.append(inst("prefabs/Balloon.json", name="Balloon%d" % i, pos=pos,
+                             overrides=[override("MeshRenderer", "material", {"color": colour})]))
+    for i, k in enumerate((3, 9, 13)):
+        theta = math.radians(10 + (k + 0.5) * 360.0 / count)
+        star_spots.append(inst("prefabs/Star.json", name="Star%d" % i,
+                               pos=(cx - r * math.cos(theta), 50, cz + r * math.sin(theta))))
+    return None, level(n, handler(n, "Balloons", 0, "Pop the lake's balloons against the clock!",
+                                  isTimerBaloonLevel=True, CountdownSeconds=BALLOONS_LAKE_SECONDS), spawn, [
+        obj("Balloons", children=balloons),
+        obj("Stars", children=star_spots),
+    ])
+
+
+BALLOONS_LAKE = (0.0, 880.0, 280.0)  # centre x, z and radius of the lake's balloon circle
+BALLOONS_LAKE_SECONDS = 75
 
 
 # ------------------------------------------------------------------ landings
@@ -255,8 +325,9 @@ def level6(n):
         c.leg(0, 150, height)
     c.check("Level%d" % n, easy=True)
     last = c.points[-1]
-    return c, level(n, handler(n, "Rings", 300, "Land on the airstrip", isLandingLevel=True), c.spawn, [
+    return c, level(n, handler(n, "Rings", 500, "Land on the airstrip", isLandingLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
+        obj("Stars", children=stars(c, [2])),
         approach_trigger(n, (x, last[1], last[2] + 35), 0, tutorial=True),
         touchdown_zone("Touchdown", world.RUNWAY_TOP, (x, z - l * 0.5 + 20), l - 40, w - 4, 0, "tick"),
     ])
@@ -278,7 +349,7 @@ def level7(n):
     c.check("Level%d" % n, easy=True, half_width=620)
     last = c.points[-1]
     north = z + l * 0.5
-    return c, level(n, handler(n, "Rings", 700, "Land on the runway", isLandingLevel=True), c.spawn, [
+    return c, level(n, handler(n, "Rings", 1000, "Land on the runway", isLandingLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
         approach_trigger(n, (x, last[1], last[2] - 35), 180),
         touchdown_zone("Touchdown", world.RUNWAY_TOP, (x, north - 20), l - 40, w - 4, 180, "tick"),
@@ -294,12 +365,57 @@ def level8(n):
         c.leg(0, 150 if height > 40 else 120, height)
     c.check("Level%d" % n, easy=True)
     last = c.points[-1]
-    return c, level(n, handler(n, "Rings", 900, "Land the seaplane on the lake", isLandingLevel=True), c.spawn, [
+    return c, level(n, handler(n, "Rings", 1300, "Land the seaplane on the lake", isLandingLevel=True), c.spawn, [
         obj("Rings", children=rings(c)),
+        obj("Stars", children=stars(c, [2])),
         approach_trigger(n, (cx, last[1], last[2] + 25), 0),
         # Under the surface, round the floats' draft: only an aeroplane the
         # water carries gets there; any other meets the lake's kill volume first.
         touchdown_zone("WaterTouchdown", world.WATER_Y - world.FLOAT_DRAFT - 0.2, (cx, cz - rz * 0.4), rz, rx * 0.6, 0,
+                       "splash", height=world.FLOAT_DRAFT + 0.1),
+    ])
+
+
+def airstrip_from_the_lake(n):
+    # Out over the lake, round its north end, and back down onto the airstrip
+    # from its northern end, the final over the water and the shore.
+    x, z, w, l = world.AIRSTRIP
+    turn, leg, legs = 20, 105, 9
+    shift = sum(leg * math.sin(math.radians(turn * (i + 1))) for i in range(legs))
+    c = Course((x - shift, 100, 800))
+    c.leg(0, FIRST_LEG, 80)
+    for i in range(legs):
+        c.leg(turn, leg, 80 - 3 * (i + 1))
+    c.leg(0, 120, 50)
+    c.check("Level%d" % n, easy=True, half_width=620)
+    last = c.points[-1]
+    north = z + l * 0.5
+    return c, level(n, handler(n, "Rings", 1800, "Land on the airstrip from the lake", isLandingLevel=True),
+                    c.spawn, [
+        obj("Rings", children=rings(c)),
+        approach_trigger(n, (x, last[1], last[2] - 35), 180),
+        touchdown_zone("Touchdown", world.RUNWAY_TOP, (x, north - 20), l - 40, w - 4, 180, "tick"),
+    ])
+
+
+def lighthouse_water_landing(n):
+    # The seaplane down the lake's eastern coast, a dogleg past the
+    # lighthouse's headland onto the water beside it.
+    c = Course((330, 96, -840))
+    c.leg(0, FIRST_LEG, 80)
+    for turn, length, height in ((-20, 160, 76), (-10, 160, 72), (25, 160, 68), (5, 160, 64), (0, 150, 60),
+                                 (0, 150, 48), (0, 120, 38)):
+        c.leg(turn, length, height)
+    c.check("Level%d" % n, easy=True)
+    last = c.points[-1]
+    x = last[0]
+    cx, cz, rx, rz = world.LAKE
+    start = cz - rz * 0.35
+    return c, level(n, handler(n, "Rings", 2000, "Land the seaplane by the lighthouse", isLandingLevel=True),
+                    c.spawn, [
+        obj("Rings", children=rings(c)),
+        approach_trigger(n, (x, last[1], last[2] + 25), 0),
+        touchdown_zone("WaterTouchdown", world.WATER_Y - world.FLOAT_DRAFT - 0.2, (x, start), rz * 0.8, 140, 0,
                        "splash", height=world.FLOAT_DRAFT + 0.1),
     ])
 
@@ -309,26 +425,42 @@ def level8(n):
 import missions  # noqa: E402  (it builds on the helpers above)
 
 LEVELS = [
+    # Chapter one, NOVICE: the valley.
     (missions.tutorial_level, missions.TUTORIAL_OBJECTIVE),
     (level0, "Fly through all 6 rings.\nTake it easy and follow the yellow rings!"),
     (level1, "Follow the valley through all 8 rings.\nBank gently into the turns."),
-    (level2, "10 rings with climbs and turns.\nThe orange ring at the end finishes the level!"),
-    (level3, "Race down the valley through the orange gates\nand cross the chequered finish line."),
-    (level4, "Pop as many balloons as you can before the clock runs out!\nEvery balloon pays 500$."),
-    (level5, "Skim low over the lake through all 10 rings."),
     (level6, "Your first landing! Follow the rings down to the airstrip.\n"
              "Pull the throttle back when asked, then touch down gently."),
+    (level3, "Race down the valley through the orange gates\nand cross the chequered finish line."),
+    # Chapter two, APPRENTICE: the ridge, the lake, the villages and the coast.
+    (level2, "10 rings with climbs and turns.\nThe orange ring at the end finishes the level!"),
+    (race_ridge, "Race across the ridge: over its crest, down its far side\nand back over it to the finish."),
+    (level4, "Pop as many balloons as you can before the clock runs out!\nEvery balloon pays 500$."),
     (level7, "Round the valley's edge and line up with the runway,\n"
              "then land on it, straight down the valley with nothing in the way."),
-    (level8, "Take the Gull seaplane down onto the lake.\nOnly a seaplane can land on the water!"),
+    (level5, "Skim low over the lake through all 10 rings."),
     (missions.drop_level_village, missions.DROP_OBJECTIVES[0]),
-    (missions.drop_level_three, missions.DROP_OBJECTIVES[1]),
+    (level8, "Take the Gull seaplane down onto the lake.\nOnly a seaplane can land on the water!"),
     (missions.rescue_level_meadow, missions.RESCUE_OBJECTIVES[0]),
+    (race_coast, "The long race: up the lake's coast past the lighthouse,\n"
+                 "round the north shore and down the far side, low over the water."),
+    (balloons_lake, "Balloons over the lake, and less time to pop them.\nKeep the turn tight: every balloon pays 500$."),
+    (missions.drop_level_three, missions.DROP_OBJECTIVES[1]),
+    (airstrip_from_the_lake, "Out over the lake, a tight turn round its north end,\n"
+                             "then down onto the airstrip from the far side."),
     (missions.rescue_level_airstrip, missions.RESCUE_OBJECTIVES[1]),
+    (lighthouse_water_landing, "Bring the Gull down the lake's east coast\n"
+                               "and land on the water by the lighthouse."),
 ]
 OBJECTIVES = [objective for _, objective in LEVELS]
 RACE = [builder for builder, _ in LEVELS].index(level3)  # the race level's index, for its course's path
 
 
 def all_levels():
-    return [builder(n)[1] for n, (builder, _) in enumerate(LEVELS)]
+    built = [builder(n)[1] for n, (builder, _) in enumerate(LEVELS)]
+    slowest = min(p["cruise"] for p in aircraft.PLANES)
+    for n, lvl in enumerate(built):
+        checks.level("Level%d" % n, lvl, slowest)
+    checks.texts(OBJECTIVES, [next(c for c in lvl["components"] if c["type"] == "LevelHandler")["ObjectiveBarTop"]
+                              for lvl in built])
+    return built

@@ -156,6 +156,10 @@ def main_menu_screen():
 
 # ------------------------------------------------------------------ level selection
 
+RANKS = ["NOVICE", "APPRENTICE"]  # the rank title of each chapter
+STAR_INK = "#ffe14a"
+
+
 def level_rewards():
     """Each level's coin reward (0 on timed-balloon levels, which pay per balloon), from the levels themselves."""
     out = []
@@ -165,12 +169,28 @@ def level_rewards():
     return out
 
 
-def level_bar(i, objective, reward):
+def level_stars():
+    """How many stars each level holds."""
+    def count(o):
+        own = 1 if "Star.json" in o.get("prefab", "") else 0
+        return own + sum(count(c) for c in o.get("children", []))
+    return [count(lvl) for lvl in levels.all_levels()]
+
+
+def record(i, stars, show_time):
+    return comp("LevelRecord", level=i, starCount=stars, showTime=show_time)
+
+
+def level_bar(i, objective, reward, stars):
     pays = "500 coins per balloon" if reward[1] else "Reward: %d coins" % reward[0]
+    rank = RANKS[0 if i < CHAPTER1 else 1]
     return obj("LevelBar%d" % i, active=False, components=[full(), activator()], children=[
-        text("Title", "LEVEL %d" % (i + 1), TOP, (0, -30), (560, 80), 60, GOLD),
-        text("Objective", objective, CENTER, (0, 30), (560, 230), 34, best_fit=True),
-        text("Reward", pays, BOTTOM, (0, 170), (560, 56), 36, GOLD),
+        text("Title", "LEVEL %d" % (i + 1), TOP, (0, -24), (560, 70), 56, GOLD),
+        text("Rank", rank, TOP, (0, -84), (560, 40), 28, MUTED),
+        text("Objective", objective, CENTER, (0, 66), (560, 170), 32, best_fit=True),
+        # The best time and the stars of the best flight, read when the bar shows.
+        text("Record", "NO BEST TIME YET", CENTER, (0, -46), (580, 46), 30, STAR_INK, extra=[record(i, stars, True)]),
+        text("Reward", pays, BOTTOM, (0, 168), (560, 46), 32, GOLD),
     ])
 
 
@@ -184,40 +204,50 @@ def level_bar_container(name, bars):
                  ])
 
 
-def chapter_panel(name, first, count, active):
+def chapter_panel(name, first, count, active, stars):
     all_bars = ["%s/%s/LevelBar%d" % (LEVELS, "ParentLevelBarMode1" if i < CHAPTER1 else "ParentLevelBarMode2", i)
                 for i in range(len(levels.OBJECTIVES))]
+    chapter = 0 if first == 0 else 1
+    # Up to seven to a row, in as few rows as the chapter needs.
+    rows = max(1, (count + 6) // 7)
+    per_row = (count + rows - 1) // rows
+    size = 130 if per_row <= 5 else 108
+    step = size + 16
     buttons = []
     for k in range(count):
         i = first + k
         # Only the chosen level's bar shows: the others are hidden before the choice.
         hide_bars = [show(path, False) for j, path in enumerate(all_bars) if j != i]
-        # Five to a row; a longer chapter takes more rows.
-        row, col = divmod(k, 5)
-        rows = (count + 4) // 5
-        buttons.append(button(str(i + 1), hide_bars + [mm("LevelSelector", i)], CENTER,
-                              (-300 + col * 150, 40 + 75 * (rows - 1) - 150 * row), (130, 130), BLUE, 56,
-                              name="LevelButton%d" % i))
-    note = "Five missions to learn the valley." if first == 0 else "Open when you finish level 5."
+        row, col = divmod(k, per_row)
+        in_row = min(per_row, count - row * per_row)
+        x = (col - (in_row - 1) * 0.5) * step
+        y = 10 + (rows - 1) * (step + 20) * 0.5 - row * (step + 20)
+        stars_line = text("Stars", "", BOTTOM, (0, 4), (size, 30), 22, STAR_INK, extra=[record(i, stars[i], False)])
+        buttons.append(button(str(i + 1), hide_bars + [mm("LevelSelector", i)], CENTER, (x, y), (size, size), BLUE,
+                              56 if size > 120 else 48, name="LevelButton%d" % i, extra_children=[stars_line]))
+    note = "Five missions to learn the valley." if first == 0 else \
+        "The ridge, the lake, the villages and the coast. Opens when you finish level %d." % CHAPTER1
     return panel(name, CENTER, (-380, -40), (900, 600), PANEL, active=active, extra=[activator()], children=[
-        text("Caption", "Chapter %d" % (1 if first == 0 else 2), TOP, (0, -30), (840, 70), 48),
-        text("Note", note, BOTTOM, (0, 80), (840, 60), 32, MUTED, bold=False),
+        text("Caption", "Chapter %d" % (chapter + 1), TOP, (-120, -30), (560, 70), 48),
+        text("Rank", RANKS[chapter], TOP, (250, -34), (300, 60), 36, GOLD),
+        text("Note", note, BOTTOM, (0, 60), (840, 60), 30, MUTED, bold=False, best_fit=True),
     ] + buttons)
 
 
 def level_selection_screen():
     n = len(levels.OBJECTIVES)
     rewards = level_rewards()
-    bars = [level_bar(i, levels.OBJECTIVES[i], rewards[i]) for i in range(n)]
+    stars = level_stars()
+    bars = [level_bar(i, levels.OBJECTIVES[i], rewards[i], stars[i]) for i in range(n)]
     tabs = group("Tabs", TOP, (0, -160), (900, 100), children=[
-        button("CHAPTER 1", [mm("ButtonClickSound"), show(LEVELS + "/Mode1"), show(LEVELS + "/Mode2", False),
+        button("CHAPTER 1 \u00b7 %s" % RANKS[0], [mm("ButtonClickSound"), show(LEVELS + "/Mode1"), show(LEVELS + "/Mode2", False),
                              show(LEVELS + "/ParentLevelBarMode1", False),
                              show(LEVELS + "/ParentLevelBarMode2", False)],
-               CENTER, (-200, 0), (360, 90), ORANGE, 40, name="Chapter1"),
-        button("CHAPTER 2", [mm("ButtonClickSound"), show(LEVELS + "/Mode2"), show(LEVELS + "/Mode1", False),
+               CENTER, (-235, 0), (450, 90), ORANGE, 30, name="Chapter1"),
+        button("CHAPTER 2 \u00b7 %s" % RANKS[1], [mm("ButtonClickSound"), show(LEVELS + "/Mode2"), show(LEVELS + "/Mode1", False),
                              show(LEVELS + "/ParentLevelBarMode1", False),
                              show(LEVELS + "/ParentLevelBarMode2", False)],
-               CENTER, (200, 0), (360, 90), ORANGE, 40, name="Chapter2"),
+               CENTER, (235, 0), (450, 90), ORANGE, 30, name="Chapter2"),
     ])
     effect = dialog("chapterUnlockEffect", "Chapter 2 is open!", [
         text("Message", "New missions wait over the lake.\nYou are an APPRENTICE now.", CENTER, (0, 20), (760, 180),
@@ -229,8 +259,8 @@ def level_selection_screen():
     return obj("LevelSelectorBg", active=False, components=[full(), image(DIM, None), activator(), slide_in(dx=300)],
                children=[
                    tabs,
-                   chapter_panel("Mode1", 0, min(CHAPTER1, n), True),
-                   chapter_panel("Mode2", CHAPTER1, n - CHAPTER1, False),
+                   chapter_panel("Mode1", 0, min(CHAPTER1, n), True, stars),
+                   chapter_panel("Mode2", CHAPTER1, n - CHAPTER1, False, stars),
                    level_bar_container("ParentLevelBarMode1", bars[:CHAPTER1]),
                    level_bar_container("ParentLevelBarMode2", bars[CHAPTER1:]),
                    button("< BACK", [mm("ButtonClickSound"), show(LEVELS, False), show(C + "/MainMenuBg")],

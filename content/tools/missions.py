@@ -273,15 +273,20 @@ def drop_level(n, spawn, spots, reward, top):
         sets.append(s)
         prev = (x, 0, z)
     handler = levels.handler(n, "Targets", reward, top, isDropSupplies=True)
-    return None, levels.level(n, handler, spawn, [obj("Targets", children=targets), obj("Ground", children=arts)] + sets)
+    # A star halfway along each run to a target, on the way there.
+    holds = [spawn] + [t["transform"]["position"] for t in targets]
+    found = [inst("prefabs/Star.json", name="Star%d" % k,
+                  pos=tuple((holds[k][i] + holds[k + 1][i]) * 0.5 for i in range(3))) for k in range(len(targets))]
+    return None, levels.level(n, handler, spawn, [obj("Targets", children=targets), obj("Ground", children=arts),
+                                                 obj("Stars", children=found)] + sets)
 
 
 def drop_level_village(n):
-    return drop_level(n, (-150, 110, -1350), [(-120, -650, False), (90, 820, True)], 900, "Drop supplies to the village and the boat")
+    return drop_level(n, (-150, 110, -1350), [(-120, -650, False), (90, 820, True)], 1200, "Drop supplies to the village and the boat")
 
 
 def drop_level_three(n):
-    return drop_level(n, (150, 110, -1350), [(140, -760, False), (-170, 60, False), (-110, 1000, True)], 1200,
+    return drop_level(n, (150, 110, -1350), [(140, -760, False), (-170, 60, False), (-110, 1000, True)], 1700,
                       "Three drops: two villages and a boat")
 
 
@@ -335,7 +340,7 @@ def rescue_set(level_path, x, z, heading):
     ] + cutscene_camera(set_path, shots, fov=48, zoom_to=40)), set_path + "/At/PlaneHolder"
 
 
-def rescue_level(n, spawn, legs, point_turn, point_leg, reward, top, easy=True):
+def rescue_level(n, spawn, legs, point_turn, point_leg, reward, top, easy=True, star_legs=()):
     path = "Levels/Level%d" % n
     c = levels.Course(spawn)
     c.leg(0, levels.FIRST_LEG, legs[0][1])
@@ -352,17 +357,18 @@ def rescue_level(n, spawn, legs, point_turn, point_leg, reward, top, easy=True):
         m["active"] = False  # revealed one a second after OK
     markers.append(rescue_point(path, 0, px, pz, heading, copies))
     handler = levels.handler(n, "Markers", reward, top, isRescueLevel=True)
-    return c, levels.level(n, handler, spawn, [obj("Markers", children=markers), cutscene])
+    extra = [obj("Stars", children=levels.stars(c, star_legs))] if star_legs else []
+    return c, levels.level(n, handler, spawn, [obj("Markers", children=markers), cutscene] + extra)
 
 
 def rescue_level_meadow(n):
-    return rescue_level(n, (-100, 105, -1300), [(0, 85), (10, 82), (10, 78), (-5, 74), (-10, 70)], -10, 200, 1100,
-                        "Follow the markers to the stranded hikers")
+    return rescue_level(n, (-100, 105, -1300), [(0, 85), (10, 82), (10, 78), (-5, 74), (-10, 70)], -10, 200, 1400,
+                        "Follow the markers to the stranded hikers", star_legs=(2, 4))
 
 
 def rescue_level_airstrip(n):
     return rescue_level(n, (200, 110, -900), [(0, 88), (-12, 86), (-14, 82), (-10, 80), (8, 76), (10, 72), (6, 70)],
-                        0, 220, 1400, "Follow the markers past the airstrip to the campers")
+                        0, 220, 1900, "Follow the markers past the airstrip to the campers", star_legs=(2, 4, 6))
 
 
 RESCUE_OBJECTIVES = [

@@ -1,12 +1,15 @@
 """The valley every level is flown in: a long flat floor between hills, a lake
-in its far half, a runway near its start and an airstrip halfway along,
-trees, rocks and clouds. The ground off the runways, the trees and the rocks
+in its far half with a rocky headland and its lighthouse on the eastern
+shore (the coast), a runway near its start and an airstrip halfway along, a
+ridge running down the valley's western side between them, trees, rocks and
+clouds. The ground off the runways, the trees, the rocks and the lighthouse
 are solid and wreck an aeroplane that hits them fast; the lake is a kill
 volume for every aeroplane but the seaplane.
 
 World axes: x right, y up, z along the valley (the way every aeroplane faces).
 The floor lies at y 0..3; the flying corridor |x| < 450, -1450 < z < 1450 is
-kept free of terrain above y 5, so every level volume above 25 m is clear."""
+kept free of terrain above y 5 except the ridge (up to about 55 m) and the
+headland (about 16 m), which the courses' checks fly clear of by 25 m."""
 
 import math
 
@@ -21,6 +24,13 @@ LAKE = (0.0, 900.0, 430.0, 390.0)   # centre x, centre z, radius x, radius z
 RUNWAY = (0.0, -1200.0, 40.0, 700.0)  # centre x, centre z, width, length
 AIRSTRIP = (0.0, 150.0, 36.0, 600.0)  # the second runway, on the valley floor before the lake
 RUNWAY_TOP = 0.4
+# The ridge: a spur of the western hills along the valley, between the runway
+# and the airstrip. Its crest line runs from (x, z0) to (x, z1) at `crest` m.
+RIDGE = (-300.0, -1000.0, -420.0, 52.0, 120.0)   # crest x, crest z from, z to, crest height, half width
+# The coast: a rocky headland on the lake's eastern shore with its lighthouse.
+HEADLAND = (425.0, 900.0, 95.0, 14.0)            # centre x, z, radius, height
+LIGHTHOUSE = (430.0, 905.0)                      # x, z of the tower on the headland
+LIGHTHOUSE_HEIGHT = 24.0                         # m from its foot to the top of the lantern
 
 
 def _hash(ix, iz, seed):
@@ -64,6 +74,19 @@ def lake_depth(x, z):
     return 1.0 - smoothstep(0.55, 1.0, d)  # 1 in the middle, 0 beyond the shore
 
 
+def ridge_height(x, z):
+    rx, z0, z1, crest, half = RIDGE
+    along = smoothstep(z0 - 160.0, z0 + 120.0, z) * smoothstep(z1 + 160.0, z1 - 120.0, z)
+    across = 1.0 - smoothstep(0.0, half, abs(x - rx))
+    # A crest line that rises and dips a little along its length.
+    return crest * along * across * (0.8 + 0.4 * noise(x, z, seed=23, octaves=2, scale=260.0))
+
+
+def headland_height(x, z):
+    hx, hz, r, top = HEADLAND
+    return top * (1.0 - smoothstep(0.0, r, math.hypot(x - hx, z - hz)))
+
+
 def ground_height(x, z):
     """World height of the terrain surface at (x, z)."""
     floor = 0.6 + 2.4 * noise(x, z, seed=3, octaves=3, scale=180.0)
@@ -73,6 +96,7 @@ def ground_height(x, z):
     rough = noise(x, z, seed=11, octaves=5, scale=700.0)
     h = floor + hills * (120.0 + 190.0 * rough)
     h -= 20.0 * lake_depth(x, z)
+    h += ridge_height(x, z) + headland_height(x, z)
     for rx, rz, rw, rl in (RUNWAY, AIRSTRIP):
         flat = smoothstep(rw * 0.5 + 60.0, rw * 0.5 + 10.0, abs(x - rx)) * \
             smoothstep(rl * 0.5 + 80.0, rl * 0.5 + 20.0, abs(z - rz))
@@ -154,6 +178,33 @@ def runway(name="Runway", where=RUNWAY, stripes=14):
     ], children=marks)
 
 
+def lighthouse():
+    """The lighthouse on the headland, white with red bands; the tower is
+    solid and wrecks an aeroplane that hits it, like a tree."""
+    x, z = LIGHTHOUSE
+    foot = ground_height(x, z)
+    tower = LIGHTHOUSE_HEIGHT - 6.0
+    bands = [obj("Band%d" % k, pos=(0, 3.5 + k * 5.0, 0), components=[
+        mesh("cylinder", "#c8322d", radius=2.25 - 0.12 * k, height=1.8, segments=16)]) for k in range(3)]
+    return obj("Lighthouse", pos=(x, foot - 0.5, z), children=[
+        obj("Tower", pos=(0, tower * 0.5, 0), components=[
+            mesh("cylinder", "#f4f4ef", radius=2.2, height=tower, segments=16),
+            comp("CapsuleCollider", radius=2.6, height=LIGHTHOUSE_HEIGHT, direction=1, center=[0, 3, 0]),
+            comp("HitBlastScript"),
+        ]),
+        obj("Bands", children=bands),
+        obj("Gallery", pos=(0, tower + 0.3, 0), components=[mesh("cylinder", "#30343b", radius=2.9, height=0.6,
+                                                                     segments=16)]),
+        obj("Lantern", pos=(0, tower + 2.0, 0), components=[mesh("cylinder", [1.0, 0.93, 0.55, 0.85], transparent=True,
+                                                                     radius=1.6, height=2.8, segments=12)]),
+        obj("Cap", pos=(0, tower + 4.4, 0), components=[mesh("cone", "#c8322d", radius=2.1, height=2.2, segments=12)]),
+        obj("Cottage", pos=(-9, 0.5, 6), rot=(0, 25, 0), children=[
+            obj("Walls", pos=(0, 2, 0), components=[mesh("box", "#efe8da", size=[6, 4, 5])]),
+            obj("Roof", pos=(0, 5.1, 0), components=[mesh("wedge", "#5f6e7d", size=[6.6, 2.2, 5.6])]),
+        ]),
+    ])
+
+
 def tree_prefab():
     # Trunk and crown are solid, each with the crash rule on its own collider.
     return obj("Tree", children=[
@@ -227,7 +278,8 @@ def decorations():
 
 
 def world_prefab():
-    return obj("World", children=[terrain(), water(), runway(), runway("Airstrip", AIRSTRIP, 12)] + decorations())
+    return obj("World", children=[terrain(), water(), runway(), runway("Airstrip", AIRSTRIP, 12), lighthouse()] +
+               decorations())
 
 
 def obstacle_paths(world="World"):
@@ -235,7 +287,7 @@ def obstacle_paths(world="World"):
     rule, for the level controller's list."""
     trees = len(decorations()[0]["children"])
     rocks = len(decorations()[1]["children"])
-    paths = [world + "/Terrain"]
+    paths = [world + "/Terrain", world + "/Lighthouse/Tower"]
     for i in range(trees):
         paths += [world + "/Trees/Tree%d/Trunk" % i, world + "/Trees/Tree%d/Crown" % i]
     paths += [world + "/Rocks/Rock%d" % i for i in range(rocks)]

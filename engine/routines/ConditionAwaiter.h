@@ -5,15 +5,15 @@
 #include <utility>
 
 #include "engine/routines/Routine.h"
-#include "engine/routines/RoutineSlot.h"
+#include "engine/routines/RoutineResumeStack.h"
 
 // The condition stays here, in the routine's frame, while the routine
 // waits; the scheduler's slot points at it.
 struct ConditionAwaiter {
     std::function<bool()> predicate;  // empty reads as true
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept {
-        RoutineSlot* s = h.promise().slot;  // never null: only the scheduler resumes a routine
+    void await_suspend(Routine::Handle) noexcept {
+        RoutineSlot* s = RoutineResumeStack::running;
         s->BeginWait(WaitKind::Until);
         s->predicate = &predicate;
     }

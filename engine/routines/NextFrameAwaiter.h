@@ -2,12 +2,12 @@
 // The commonest wait. It keeps nothing in the routine's frame.
 
 #include "engine/routines/Routine.h"
-#include "engine/routines/RoutineSlot.h"
+#include "engine/routines/RoutineResumeStack.h"
 #include "engine/routines/WaitAwaiter.h"
 
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().slot->BeginWait(WaitKind::NextFrame); }
+    void await_suspend(Routine::Handle) const noexcept { RoutineResumeStack::running->BeginWait(WaitKind::NextFrame); }
     void await_resume() const noexcept {}
     operator WaitAwaiter() const { return {WaitKind::NextFrame, 0}; }
 };

@@ -16,17 +16,12 @@
 #include <utility>
 
 #include "engine/routines/RoutineFramePool.h"
+#include "engine/routines/RoutineResumeStack.h"
 #include "engine/routines/RoutineSlot.h"
 
 class Routine {
 public:
     struct promise_type {
-        // The scheduler's record of the routine, where this one's awaiters
-        // write the wait. Valid while this routine is its slot's current
-        // one: the scheduler sets it as the routine starts and whenever the
-        // slots move, and it passes along a nested routine as it starts and
-        // returns. Null until started.
-        RoutineSlot* slot = nullptr;
         std::coroutine_handle<promise_type> continuation;  // the routine awaiting this one, if nested
         static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Free(frame, size); }
@@ -35,13 +30,15 @@ public:
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                promise_type& p = h.promise();
-                if (p.continuation) {
-                    p.continuation.promise().slot = p.slot;
-                    p.slot->current = p.continuation;
-                    return p.continuation;
+                // The slot is the routine's own, or `ended` if it was stopped
+                // while it ran: either may be written.
+                RoutineSlot* s = RoutineResumeStack::running;
+                if (std::coroutine_handle<promise_type> outer = h.promise().continuation) {
+                    s->current = outer;
+                    return outer;
                 }
-                if (p.slot->state == RoutineState::Running) p.slot->state = RoutineState::Finished;
+                s->state = RoutineState::Finished;
+                RoutineResumeStack::running = &RoutineResumeStack::ended;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -72,17 +69,15 @@ public:
     // Awaiting a routine runs it inside the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
-        promise_type& inner = handle_.promise();
-        inner.continuation = awaiting;
-        inner.slot = awaiting.promise().slot;
-        inner.slot->current = handle_;
+        handle_.promise().continuation = awaiting;
+        RoutineResumeStack::running->current = handle_;
         return handle_;
     }
     void await_resume() const noexcept {}
 
 private:
     // Only the scheduler takes a routine's frame, so nothing else can
-    // resume it: a running routine always has its slot.
+    // resume it: a running routine's slot is always RoutineResumeStack::running.
     friend class RoutineScheduler;
     Handle release() { return std::exchange(handle_, {}); }
     void Reset() {

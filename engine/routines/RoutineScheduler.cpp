@@ -5,15 +5,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/routines/RoutineResumeStack.h"
 
 namespace {
 // Sums of frame times round; a wait due within this is due.
 constexpr double kTimeTolerance = 1e-9;
-
-// Every routine the scheduler resumes is a Routine, nested ones included.
-Routine::promise_type& PromiseAt(std::coroutine_handle<> at) {
-    return Routine::Handle::from_address(at.address()).promise();
-}
 }  // namespace
 
 RoutineScheduler::RoutineScheduler() {
@@ -38,11 +34,11 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     }
     const RoutineHandle handle{r.id};
     const RoutineSlot* before = slots_.data();
+    const std::size_t count = slots_.size();
     slots_.push_back(s);
     records_.push_back(r);
-    if (slots_.data() != before) Repoint(0);
+    if (slots_.data() != before) RoutineResumeStack::Rebase(before, count, slots_.data());
     const std::size_t slot = slots_.size() - 1;
-    r.root.promise().slot = &slots_[slot];
     // Its first run is a pass of its own: nothing may reorder the slots under it.
     ++passDepth_;
     Resume(slot);
@@ -52,25 +48,15 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     return handle;
 }
 
-// The slots from `first` on moved: each routine writes its next wait to where
-// its slot is now, so a resume need not point it there. Only the current
-// routine of a slot reads the pointer: a nested routine becomes it as it
-// starts, and hands it back to the routine awaiting it as it returns.
-void RoutineScheduler::Repoint(std::size_t first) {
-    for (std::size_t i = first; i < slots_.size(); ++i)
-        if (slots_[i].current) PromiseAt(slots_[i].current).slot = &slots_[i];
-}
-
 // The slot is re-read by index after the routine ran: it may have started
 // routines, which can move the slot array.
-inline void RoutineScheduler::Resume(std::size_t slot) { Resume(slot, slots_[slot]); }
-
-inline void RoutineScheduler::Resume(std::size_t slot, RoutineSlot& s) {
-    s.executing = true;
-    s.current.resume();
-    RoutineSlot& after = slots_[slot];
-    after.executing = false;
-    if (after.state != RoutineState::Running) [[unlikely]] AfterEnd(slot);
+void RoutineScheduler::Resume(std::size_t slot) {
+    {
+        RoutineResumeStack::Scope scope(&slots_[slot]);
+        slots_[slot].frame = Time::frameCount();
+        slots_[slot].current.resume();
+    }
+    if (slots_[slot].state != RoutineState::Running) [[unlikely]] AfterEnd(slot);
 }
 
 // Stopped while it ran, or it returned just now.
@@ -99,11 +85,14 @@ void RoutineScheduler::End(std::size_t slot, RoutineState state) {
     s.state = state;
     s.wait = WaitKind::None;
     s.frame = RoutineSlot::kNoFrame;
-    if (!s.executing) DestroyFrame(slot);  // otherwise once it suspends
+    if (RoutineResumeStack::Holds(&s))
+        RoutineResumeStack::Divert(&s);  // destroyed once it suspends
+    else
+        DestroyFrame(slot);
 }
 
 void RoutineScheduler::DestroyFrame(std::size_t slot) {
-    // A routine stopped while it ran has set its next wait since.
+    // A routine that returned has left its last wait here.
     slots_[slot].wait = WaitKind::None;
     slots_[slot].frame = RoutineSlot::kNoFrame;
     slots_[slot].current = {};
@@ -113,9 +102,7 @@ void RoutineScheduler::DestroyFrame(std::size_t slot) {
         // destructors, which are game code: meanwhile the slots stay where
         // they are.
         ++passDepth_;
-        slots_[slot].executing = true;
         root.destroy();  // also destroys the nested routines it awaits
-        slots_[slot].executing = false;
         --passDepth_;
     }
     needsCompact_ = true;
@@ -161,10 +148,12 @@ void RoutineScheduler::StopEverything() {
 bool RoutineScheduler::ConditionMet(std::size_t slot) {
     std::function<bool()>* predicate = slots_[slot].predicate;
     if (!predicate || !*predicate) return true;
-    slots_[slot].executing = true;
-    const bool met = (*predicate)();
-    if (met) *predicate = nullptr;  // its captures are released before the routine goes on
-    slots_[slot].executing = false;
+    bool met;
+    {
+        RoutineResumeStack::Scope scope(&slots_[slot]);
+        met = (*predicate)();
+        if (met) *predicate = nullptr;  // its captures are released before the routine goes on
+    }
     if (slots_[slot].state != RoutineState::Running) {
         DestroyFrame(slot);
         return false;
@@ -186,32 +175,53 @@ void RoutineScheduler::ResumeFramePass() {
     if (passDepth_ == 0) Compact();
 }
 
-// The common waits (next frame, game time) take the short way; the rest go
-// through ResumeIfDue. `s` is re-read after game code ran: it may have
-// started routines, which can move the slot array.
+// The common waits (next frame, game time) take the short way: the routine
+// runs as RoutineResumeStack::running, and is still running, in a slot that
+// has not moved, while `running` is its slot after it suspends. The rest go
+// through ResumeIfDue. The slots are re-read after any other game code ran:
+// it may have started routines, which can move the slot array.
 template <bool kCheckOwners>
 void RoutineScheduler::FramePass(const FramePassClocks& clocks) {
+    RoutineResumeStack::Scope scope(nullptr);
+    const int32_t frame = clocks.frame;
+    const double gameTime = clocks.gameTime;
     const std::size_t n = slots_.size();
-    RoutineSlot* s = slots_.data();
-    for (std::size_t i = 0; i < n; ++i, ++s) {
-        if (clocks.frame <= s->frame) continue;  // also every routine not on a frame-pass wait
-        // None and FixedUpdate never pass the test above: this is RealSeconds or Until.
+    RoutineSlot* base = slots_.data();
+    RoutineSlot* end = base + n;
+    for (RoutineSlot* s = base; s != end; ++s) {
+        // The commonest slot passed over waits on the game clock: test that first.
+        if (gameTime < s->due) continue;  // RealSeconds and Until pass this: always due here
+        if (frame <= s->frame) continue;  // also every routine not on a frame-pass wait
+        std::size_t i;
+        // None and FixedUpdate never pass the frame test: this is RealSeconds or Until.
         if (s->wait >= WaitKind::RealSeconds) [[unlikely]] {
+            i = static_cast<std::size_t>(s - base);
+            RoutineResumeStack::running = nullptr;
             ResumeIfDue(i, clocks, kCheckOwners);
+        } else if (kCheckOwners && OwnerGone(static_cast<std::size_t>(s - base))) [[unlikely]] {
+            i = static_cast<std::size_t>(s - base);
+            RoutineResumeStack::running = nullptr;
+            End(i, RoutineState::Stopped);  // its owner went without stopping it
         } else {
-            if (clocks.gameTime < s->due) continue;
-            if (kCheckOwners && OwnerGone(i)) [[unlikely]]
-                End(i, RoutineState::Stopped);  // its owner went without stopping it
-            else
-                Resume(i, *s);
+            RoutineResumeStack::running = s;
+            s->frame = frame;
+            s->current.resume();
+            if (RoutineResumeStack::running == s) [[likely]]
+                continue;
+            // It ended, or the slots moved.
+            i = static_cast<std::size_t>(s - base);
+            RoutineResumeStack::running = nullptr;
+            if (slots_[i].state != RoutineState::Running) AfterEnd(i);
         }
-        s = slots_.data() + i;
+        base = slots_.data();
+        s = base + i;
+        end = base + n;
     }
 }
 
 void RoutineScheduler::ResumeIfDue(std::size_t slot, const FramePassClocks& clocks, bool checkOwners) {
     const RoutineSlot& s = slots_[slot];
-    if ((s.wait == WaitKind::RealSeconds ? clocks.realTime : clocks.gameTime) < s.due) return;
+    if (s.wait == WaitKind::RealSeconds && clocks.realTime < s.realDue) return;
     if (s.wait == WaitKind::Until && !ConditionMet(slot)) return;
     if (checkOwners && OwnerGone(slot)) {
         End(slot, RoutineState::Stopped);  // its owner went without stopping it
@@ -241,12 +251,11 @@ void RoutineScheduler::ResumeFixedPass() {
 void RoutineScheduler::Compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
+    // No routine of this scheduler runs: nothing points into the slots.
     std::size_t kept = 0;
-    std::size_t first = slots_.size();  // the first slot that moves
     for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (!records_[i].root && !slots_[i].executing) continue;
+        if (!records_[i].root) continue;
         if (kept != i) {
-            first = std::min(first, kept);
             slots_[kept] = slots_[i];
             records_[kept] = records_[i];
         }
@@ -254,7 +263,6 @@ void RoutineScheduler::Compact() {
     }
     slots_.resize(kept);
     records_.resize(kept);
-    Repoint(first);
 }
 
 std::size_t RoutineScheduler::runningCount() const {

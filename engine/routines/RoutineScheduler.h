@@ -5,7 +5,7 @@
 // executing (a routine that stops itself, or deactivates its own object, is
 // destroyed once it suspends); nothing reorders the slots while game code
 // called from here runs; routines started during a pass are first considered
-// by the next pass; a started routine's current promise points at its slot,
+// by the next pass; a running routine's slot is RoutineResumeStack::running,
 // wherever the slot array has moved; a steady frame allocates nothing.
 //
 // No routine resumes after its owner is gone. A behaviour stops its routines
@@ -54,13 +54,11 @@ private:
     template <bool kCheckOwners> void FramePass(const FramePassClocks& clocks);
     void ResumeIfDue(std::size_t slot, const FramePassClocks& clocks, bool checkOwners);
     void Resume(std::size_t slot);
-    void Resume(std::size_t slot, RoutineSlot& s);
     bool ConditionMet(std::size_t slot);
     bool OwnerGone(std::size_t slot) const;
     bool OwnersStopTheirRoutines() const;
     void ReleaseOwner(std::size_t slot);
     void AfterEnd(std::size_t slot);
-    void Repoint(std::size_t first);
     void End(std::size_t slot, RoutineState state);
     void DestroyFrame(std::size_t slot);
     void Compact();

@@ -16,7 +16,7 @@ enum class RoutineState : uint8_t { Running, Finished, Stopped };
 
 struct RoutineSlot {
     // `frame` of a routine the frame pass never resumes: one waiting for a
-    // fixed step, one not yet suspended, one that ended. A pass skips
+    // fixed step, one not yet started, one that ended. A pass skips
     // those with the same compare that holds a wait to the next frame.
     static constexpr int32_t kNoFrame = std::numeric_limits<int32_t>::max();
     static constexpr double kAlwaysDue = -std::numeric_limits<double>::infinity();
@@ -25,22 +25,28 @@ struct RoutineSlot {
     // Finished is set as the outermost routine returns; the scheduler then
     // ends it before any game code runs.
     RoutineState state = RoutineState::Running;
-    bool executing = false;           // inside resume() or the wait's condition
-    int32_t frame = kNoFrame;         // frame in which a frame-pass wait began
-    double due = kAlwaysDue;          // in the game clock, or the real one for RealSeconds (s)
+    int32_t frame = kNoFrame;  // frame in which a frame-pass wait began
+    // In the game clock, and the first thing a pass tests, so a game-time
+    // wait that is not yet due is passed over with one compare. Always due
+    // for the other frame-pass waits: those `frame` holds to the next frame
+    // (NextFrame), and those tested after it (RealSeconds, Until).
+    double due = kAlwaysDue;
     // The routine that runs, or where the wait is: the innermost of those
     // nested in the started one. Not owned.
     std::coroutine_handle<> current;
-    // An Until wait's condition, kept in its awaiter in the routine's frame.
-    std::function<bool()>* predicate = nullptr;
+    union {
+        // An Until wait's condition, kept in its awaiter in the routine's frame.
+        std::function<bool()>* predicate = nullptr;
+        double realDue;  // a RealSeconds wait's end in the real clock (s)
+    };
 
     // An awaiter's part as its routine suspends. Time stands still while
     // routines run, so the wait's clocks are read here. Due in the next
-    // frame unless `due` is set after. The routine suspending is `current`
-    // already: only the current routine of a slot runs.
+    // frame unless a due time is set after: the scheduler has set `frame`
+    // to the frame the routine runs in before it resumed it.
     void BeginWait(WaitKind kind) {
         wait = kind;
-        frame = kind == WaitKind::FixedUpdate ? kNoFrame : Time::frameCount();
+        if (kind == WaitKind::FixedUpdate) frame = kNoFrame;
         due = kAlwaysDue;
     }
 };

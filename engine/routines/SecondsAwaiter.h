@@ -3,7 +3,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/routines/Routine.h"
-#include "engine/routines/RoutineSlot.h"
+#include "engine/routines/RoutineResumeStack.h"
 #include "engine/routines/WaitAwaiter.h"
 
 template <WaitKind kClock>
@@ -11,10 +11,13 @@ struct SecondsAwaiter {
     static_assert(kClock == WaitKind::GameSeconds || kClock == WaitKind::RealSeconds);
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        RoutineSlot* s = h.promise().slot;
+    void await_suspend(Routine::Handle) const noexcept {
+        RoutineSlot* s = RoutineResumeStack::running;
         s->BeginWait(kClock);
-        s->due = (kClock == WaitKind::GameSeconds ? Time::timeAsDouble() : Time::realtimeAsDouble()) + seconds;
+        if constexpr (kClock == WaitKind::GameSeconds)
+            s->due = Time::timeAsDouble() + seconds;
+        else
+            s->realDue = Time::realtimeAsDouble() + seconds;
     }
     void await_resume() const noexcept {}
     operator WaitAwaiter() const { return {kClock, seconds}; }

@@ -6,7 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/routines/Routine.h"
-#include "engine/routines/RoutineSlot.h"
+#include "engine/routines/RoutineResumeStack.h"
 
 // Trivially destructible and small: it lives in the routine's frame for as
 // long as the routine waits on it.
@@ -14,13 +14,13 @@ struct WaitAwaiter {
     WaitKind kind = WaitKind::None;
     double seconds = 0;  // for the timed waits
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        RoutineSlot* s = h.promise().slot;  // never null: only the scheduler resumes a routine
+    void await_suspend(Routine::Handle) const noexcept {
+        RoutineSlot* s = RoutineResumeStack::running;
         s->BeginWait(kind);
         if (kind == WaitKind::GameSeconds)
             s->due = Time::timeAsDouble() + seconds;
         else if (kind == WaitKind::RealSeconds)
-            s->due = Time::realtimeAsDouble() + seconds;
+            s->realDue = Time::realtimeAsDouble() + seconds;
     }
     void await_resume() const noexcept {}
 };

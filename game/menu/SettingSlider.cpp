@@ -58,9 +58,8 @@ std::string SettingSlider::Caption(Setting setting, float value) {
     return buffer;
 }
 
-namespace {
-const bool registered = ComponentRegistration<SettingSlider>("SettingSlider")
+template <>
+const bool ComponentTable<SettingSlider>::registered = ComponentRegistration<SettingSlider>("SettingSlider")
                             .Field("setting", &SettingSlider::setting)
                             .Field("valueText", &SettingSlider::valueText)
                             .Commit();
-}

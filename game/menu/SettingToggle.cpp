@@ -21,8 +21,8 @@ void SettingToggle::ShowState() {
     if (Image* i = stateImage.get()) i->color = on ? onColor : offColor;
 }
 
-namespace {
-const bool registered = ComponentRegistration<SettingToggle>("SettingToggle")
+template <>
+const bool ComponentTable<SettingToggle>::registered = ComponentRegistration<SettingToggle>("SettingToggle")
                             .Field("setting", &SettingToggle::setting)
                             .Field("stateText", &SettingToggle::stateText)
                             .Field("stateImage", &SettingToggle::stateImage)
@@ -32,4 +32,3 @@ const bool registered = ComponentRegistration<SettingToggle>("SettingToggle")
                             .Field("offColor", &SettingToggle::offColor)
                             .Op("Toggle", &SettingToggle::Toggle)
                             .Commit();
-}

@@ -107,8 +107,8 @@ void SettingsPanel::Change(Setting setting, float value) {
     }
 }
 
-namespace {
-const bool registered = ComponentRegistration<SettingsPanel>("SettingsPanel")
+template <>
+const bool ComponentTable<SettingsPanel>::registered = ComponentRegistration<SettingsPanel>("SettingsPanel")
                             .Field("hideWhileOpen", &SettingsPanel::hideWhileOpen)
                             .Field("joystickMark", &SettingsPanel::joystickMark)
                             .Field("tiltMark", &SettingsPanel::tiltMark)
@@ -122,4 +122,3 @@ const bool registered = ComponentRegistration<SettingsPanel>("SettingsPanel")
                             .Op("ChooseTilt", &SettingsPanel::ChooseTilt)
                             .Op("Recalibrate", &SettingsPanel::Recalibrate)
                             .Commit();
-}

@@ -25,4 +25,6 @@ const bool ComponentTable<LevelHandler>::registered = ComponentRegistration<Leve
                             .Field("isDropSupplies", &LevelHandler::isDropSupplies)
                             .Field("LevelReward", &LevelHandler::LevelReward)
                             .Field("ObjectiveBarTop", &LevelHandler::ObjectiveBarTop)
+                            .Field("RaceCourse", &LevelHandler::RaceCourse)
+                            .Field("CountdownSeconds", &LevelHandler::CountdownSeconds)
                             .Commit();

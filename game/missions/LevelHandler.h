@@ -23,6 +23,10 @@ public:
     bool isDropSupplies = false;
     int32_t LevelReward = 0;  // coins paid on completion
     std::string ObjectiveBarTop;
+    // A race level's own course (gates and finish), shown on OK in place of
+    // the controller's RaceObject; may be none.
+    Ref<GameObject> RaceCourse;
+    int32_t CountdownSeconds = 0;  // a timed level's countdown; 0 keeps the timer's own
 
     void Start() override;
 };

@@ -18,6 +18,7 @@
 #include "game/progress/MyGameConstants.h"
 #include "game/progress/PrefKeys.h"
 #include "game/presentation/SoundManager.h"
+#include "game/presentation/Timer.h"
 
 namespace {
 // A saved index the scene's lists do not have starts the first entry instead.
@@ -36,6 +37,16 @@ T* At(const std::vector<Ref<T>>& list, int32_t index) {
 
 void SetActive(const Ref<GameObject>& object, bool value) {
     if (GameObject* go = object.get()) go->SetActive(value);
+}
+
+// A level's own countdown, set before the panel is shown: the timer reads it when enabled.
+void SetCountdown(const Ref<GameObject>& panel, int32_t seconds) {
+    GameObject* go = panel.get();
+    if (!go || seconds <= 0) return;
+    if (auto* timer = go->GetComponentInChildren<Velkor::Timer>(true)) {
+        timer->minutes = seconds / 60;
+        timer->seconds = seconds % 60;
+    }
 }
 
 void ShowCounterChild(const Ref<GameObject>& counter, int child) {
@@ -61,7 +72,12 @@ void GameHandler::Awake() {
     // Only the position comes from the level: the aeroplane keeps its scene rotation.
     if (Transform* spawn = At(SpawnPositions, LevelNo); spawn && plane) plane->transform->position(spawn->position());
 
-    if (GameObject* level = At(Levels, LevelNo)) level->SetActive(true);
+    if (GameObject* level = At(Levels, LevelNo)) {
+        // A race with a course of its own flies that one.
+        if (auto* record = level->GetComponent<LevelHandler>(); record && record->RaceCourse)
+            RaceObject = record->RaceCourse;
+        level->SetActive(true);
+    }
     if (plane) plane->SetActive(true);
     starsCollectedCount = 0;
 }
@@ -71,7 +87,7 @@ void GameHandler::Start() {
     SoundManager::SetMusic(Music::MainMenu, MusicState::Stop);
     SoundManager::SetMusic(Music::GamePlay, MusicState::Play);
 
-    if (PlaneNo == 1) {
+    if (LandsOnWater(PlaneNo)) {
         // The seaplane touches down on the water instead of sinking into it.
         Water = GameObject::FindWithTag("Water");
         if (GameObject* water = Water.get()) {
@@ -104,6 +120,7 @@ void GameHandler::Ok_Dialogue_Pressed() {
         }
         if (level->isRaceLevel) SetActive(RaceObject, true);
         if (level->isTimerBaloonLevel) {
+            SetCountdown(TimerBG, level->CountdownSeconds);
             ShowCounterChild(CounterBG, 2);
             SetActive(TimerBG, true);
         }

@@ -109,6 +109,11 @@ public:
     Routine RingInRescueLevel(int32_t index);
     void ControllerManager();
 
+    // Only the seaplane may touch down on the water: for it the water is solid
+    // and no kill volume fails the level.
+    static bool LandsOnWater(int32_t planeNo) { return planeNo == kSeaplane; }
+    static constexpr int32_t kSeaplane = 1;
+
     // The level and aeroplane of this attempt (null when the scene lacks them).
     LevelHandler* CurrentLevel() const;
     GameObject* CurrentPlane() const;

@@ -64,6 +64,15 @@ void UnlockNextLevel(int32_t levelNo) {
     if (levelNo == 4) PlayerPrefs::SetInt(PrefKeys::ChapterUnlockEffect, 1);
 }
 
+// The most stars taken in one completed flight of the level (0 once it has
+// been completed without any); a negative stored count, which no flight
+// leaves, gives way to this flight's.
+void KeepBestStars(int32_t levelNo, int32_t stars) {
+    const std::string key = PrefKeys::BestStars(levelNo);
+    const int32_t best = PlayerPrefs::GetInt(key, -1);
+    if (stars > best) PlayerPrefs::SetInt(key, stars);
+}
+
 // From `start` (0 unless given) to `end` in real time, each value written in decimal into the text.
 void CountUp(const Ref<Text>& text, int32_t end, float duration, float delay, int32_t start = 0) {
     Text* target = text.get();
@@ -123,7 +132,10 @@ Routine GameHandler::Delay_LevCompHandler() {
         StartCoroutine(CoinsAnimator(CoinsCounter));
     }
     CountUp(Stars, starsCollectedCount, 0.5f, 2.0f);
-    if (firstRun) UnlockNextLevel(LevelNo);
+    if (firstRun) {
+        UnlockNextLevel(LevelNo);
+        KeepBestStars(LevelNo, starsCollectedCount);
+    }
 
     SetActive(CounterBG, false);
     if (GameObject* timer = TimerBG.get(); timer && timer->activeSelf()) timer->SetActive(false);

@@ -40,6 +40,7 @@ inline constexpr std::string_view StickSensitivity = "STICK_SENSITIVITY";   // f
 inline constexpr std::string_view InvertPitch = "INVERT_PITCH";             // 1: pushing the stick up climbs
 inline constexpr std::string_view PauseOnFocusLoss = "PAUSE_ON_FOCUS_LOSS";  // 1 (or absent): the game stops in the background
 inline constexpr std::string_view BestTimePrefix = "BEST_TIME_";  // + level; float, seconds from take-off to finish
+inline constexpr std::string_view BestStarsPrefix = "BEST_STARS_";  // + level; most stars taken in one completed flight
 
 // A composed key: the prefix followed by the index in plain decimal digits.
 inline std::string Indexed(std::string_view prefix, int32_t index) {
@@ -48,6 +49,7 @@ inline std::string Indexed(std::string_view prefix, int32_t index) {
 inline std::string UnlockedPlane(int32_t plane) { return Indexed(UnlockedPlanesPrefix, plane); }
 inline std::string PlaneCost(int32_t plane) { return Indexed(PlaneCostPrefix, plane); }
 inline std::string BestTime(int32_t level) { return Indexed(BestTimePrefix, level); }
+inline std::string BestStars(int32_t level) { return Indexed(BestStarsPrefix, level); }
 
 }  // namespace PrefKeys
 

@@ -82,3 +82,24 @@ TEST(AppOptions, AReplayTakesNothingItWouldHaveToIgnore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppOptions, TheProverTakesItsOwnOptions) {
+    Parsed p = Parse({"prove", "--json", "-", "--level", "3", "--level", "5", "--scheme", "tilt", "--jobs", "2"});
+    ASSERT_FALSE(p.exit) << p.err;
+    EXPECT_TRUE(p.options.prove);
+    EXPECT_EQ(p.options.proveOptions.json, "-");
+    EXPECT_EQ(p.options.proveOptions.levels, (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(p.options.proveOptions.schemes, (std::vector<std::string>{"tilt"}));
+    EXPECT_EQ(p.options.proveOptions.jobs, 2);
+    EXPECT_FALSE(Parse({"--headless"}).options.prove);
+
+    for (const std::vector<std::string>& refused : std::vector<std::vector<std::string>>{
+             {"prove", "--scheme", "wheel"}, {"prove", "--jobs", "0"}, {"prove", "--trace"}, {"prove", "--level", "-1"}}) {
+        Parsed r = Parse(refused);
+        EXPECT_EQ(r.exit, 2) << refused.back();
+    }
+}
+
+}  // namespace

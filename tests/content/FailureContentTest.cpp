@@ -315,7 +315,7 @@ TEST_F(FailureContent, EachLandingLevelLeadsItsRingsToAnApproachTriggerAndATouch
         ASSERT_NE(brakes, nullptr);
         EXPECT_EQ(brakes->buttonName, "Fire1");
     }
-    EXPECT_EQ(landings, 3);
+    EXPECT_EQ(landings, 5);
     EXPECT_EQ(tutorials, 1);
 }
 

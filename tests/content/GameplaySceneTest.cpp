@@ -347,12 +347,13 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
         int32_t reward;
         std::size_t targets;  // at least
     };
-    // In the order of play: the tutorial first, the drops and rescues last.
+    // In the order of play: the first chapter's five, then the second's, every kind twice or more.
     const Case cases[] = {
-        {Kind::Tutorial, 200, 6}, {Kind::Rings, 250, 6},    {Kind::Rings, 400, 8},      {Kind::Rings, 600, 10},
-        {Kind::Race, 800, 8},     {Kind::Balloons, 0, 8},   {Kind::Rings, 1000, 8},     {Kind::Landing, 300, 4},
-        {Kind::Landing, 700, 10}, {Kind::Landing, 900, 4},  {Kind::Drop, 900, 2},       {Kind::Drop, 1200, 3},
-        {Kind::Rescue, 1100, 5},  {Kind::Rescue, 1400, 7},
+        {Kind::Tutorial, 200, 6}, {Kind::Rings, 300, 6},    {Kind::Rings, 400, 8},     {Kind::Landing, 500, 4},
+        {Kind::Race, 700, 8},  {Kind::Rings, 800, 10},   {Kind::Race, 900, 10},     {Kind::Balloons, 0, 8},
+        {Kind::Landing, 1000, 10}, {Kind::Rings, 1100, 8},  {Kind::Drop, 1200, 2},     {Kind::Landing, 1300, 4},
+        {Kind::Rescue, 1400, 5},  {Kind::Race, 1500, 18},   {Kind::Balloons, 0, 8},    {Kind::Drop, 1700, 3},
+        {Kind::Landing, 1800, 10}, {Kind::Rescue, 1900, 7}, {Kind::Landing, 2000, 7},
     };
     ASSERT_EQ(gh->Levels.size(), std::size(cases));
     auto* terrain = Find("World/Terrain")->GetComponent<TerrainRenderer>();
@@ -422,12 +423,22 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
     EXPECT_GE(levelsWithStars, 3);
 
     // The harder ring level ends on its last ring, whatever was missed.
-    const auto& rings2 = gh->Levels[3]->GetComponent<LevelHandler>()->RingsParent->transform->children();
+    const auto& rings2 = gh->Levels[5]->GetComponent<LevelHandler>()->RingsParent->transform->children();
     EXPECT_TRUE(rings2.back()->gameObject->GetComponent<DingSoundHandler>()->isFinal);
-    // The race shows its course and finish when OK is pressed.
-    auto* race = gh->Levels[4]->GetComponent<LevelHandler>();
-    EXPECT_TRUE(race->RingsParent->transform->IsChildOf(gh->RaceObject->transform));
-    EXPECT_EQ(gh->RaceObject->GetComponentsInChildren<RaceEndHandler>(true).size(), 1u);
+    // Each race shows its own course and finish when OK is pressed; the
+    // controller's own course is the first race's.
+    int races = 0;
+    for (const Ref<GameObject>& levelObject : gh->Levels) {
+        auto* race = levelObject->GetComponent<LevelHandler>();
+        if (!race->isRaceLevel) continue;
+        SCOPED_TRACE(levelObject->name);
+        ASSERT_NE(race->RaceCourse.get(), nullptr);
+        EXPECT_FALSE(race->RaceCourse->activeSelf());
+        EXPECT_TRUE(race->RingsParent->transform->IsChildOf(race->RaceCourse->transform));
+        EXPECT_EQ(race->RaceCourse->GetComponentsInChildren<RaceEndHandler>(true).size(), 1u);
+        if (races++ == 0) EXPECT_EQ(race->RaceCourse.get(), gh->RaceObject.get());
+    }
+    EXPECT_EQ(races, 3);
 }
 
 TEST_F(GameplayScene, WaterCameraAndSoundsAreWhereTheGameLooksForThem) {

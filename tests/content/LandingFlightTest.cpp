@@ -85,10 +85,12 @@ TEST_F(LandingFlight, EachLandingTouchesDownUnderTheCrashSpeedAndCompletes) {
         int level, plane;
         const char* what;
     };
-    // Levels 7 to 9 (after the tutorial and the six levels of rings, race and balloons).
-    const Case cases[] = {{7, 0, "the guided landing on the airstrip"},
+    // The guided landing is the first chapter's; the others are the second's.
+    const Case cases[] = {{3, 0, "the guided landing on the airstrip"},
                           {8, 0, "the runway in the valley"},
-                          {9, 1, "the seaplane on the lake"}};
+                          {11, 1, "the seaplane on the lake"},
+                          {16, 0, "the airstrip from the lake"},
+                          {18, 1, "the seaplane by the lighthouse"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Flight f = Fly(c.level, c.plane);
@@ -101,7 +103,7 @@ TEST_F(LandingFlight, EachLandingTouchesDownUnderTheCrashSpeedAndCompletes) {
 }
 
 TEST_F(LandingFlight, TheGuidedLandingWaitsFrozenUntilTheThrottleIsPulledBack) {
-    const Flight f = Fly(7, 0);
+    const Flight f = Fly(3, 0);
     ASSERT_TRUE(f.completed);
     EXPECT_FLOAT_EQ(f.slowestTimeScale, LandingTriggerHandler::kFrozenTimeScale);
     ASSERT_GT(f.approachPower, 0.0f);
@@ -109,7 +111,7 @@ TEST_F(LandingFlight, TheGuidedLandingWaitsFrozenUntilTheThrottleIsPulledBack) {
 }
 
 TEST_F(LandingFlight, ALandAeroplaneOnTheLakeFailsAtTheWater) {
-    const Flight f = Fly(9, 0);
+    const Flight f = Fly(11, 0);
     EXPECT_TRUE(f.failed);
     EXPECT_FALSE(f.completed);
     EXPECT_LT(f.touchdownSpeed, 0.0f) << "no completion began";

@@ -62,10 +62,11 @@ TEST_F(LevelFlight, EveryLevelCanBeFlownToItsEnd) {
         double seconds;  // game time allowed from OK to the completion dialog
     };
     const Case cases[] = {
-        // The ring, race and balloon levels (after the tutorial, before the landings).
-        {1, 0, 60}, {2, 0, 60}, {3, 0, 70}, {4, 0, 90}, {5, 0, 100}, {6, 0, 70},
+        // The ring, race and balloon levels of both chapters.
+        {1, 0, 60}, {2, 0, 60}, {4, 0, 70}, {5, 0, 70}, {6, 0, 80}, {7, 0, 100}, {9, 0, 70}, {13, 0, 110},
+        {14, 0, 85},
         // Each of the other aeroplanes on a level that suits it.
-        {2, 3, 70}, {3, 4, 70}, {4, 2, 80}, {6, 1, 70},
+        {2, 3, 70}, {5, 4, 70}, {4, 2, 80}, {9, 1, 70}, {6, 2, 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", aeroplane " + std::to_string(c.plane));

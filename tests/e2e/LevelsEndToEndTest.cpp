@@ -1,9 +1,11 @@
 // Every level of the shipped gameplay scene, flown by the autopilot in the
-// real executable: OK, autopilot, the level-complete dialog, the saved coins
-// and unlocks, and Next moving on to the next level (or the menu after the
-// last one), each with the stick and with tilt. A landing level completes 5 s
-// after the touchdown, with no celebration shot; the lake is landed on with
-// the seaplane, without failing.
+// real executable from the menu's hand-over: OK, the level-complete dialog,
+// the saved coins and unlocks, and Next moving on to the next level (or the
+// menu after the last one). A landing level completes 5 s after the
+// touchdown, with no celebration shot; the lake is landed on with the
+// seaplane, without failing. The flights themselves, with each scheme and
+// aeroplane and their margins, are `propwash prove`'s (the prove_levels
+// test): here the stick flies, and only what follows the flight is checked.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -30,6 +33,7 @@ struct LevelInfo {
     bool landing = false;
     bool onWater = false;  // its touchdown zone lies on the lake: the seaplane's level
     int balloons = 0;
+    std::string kind;  // the kind flag it sets ("isRaceLevel", ...), the landings told apart by their surface
 };
 
 bool HasObjectNamed(const Json& object, const std::string& name) {
@@ -73,8 +77,12 @@ std::vector<LevelInfo> ReadLevels() {
                 info.reward = c.value("LevelReward", 0);
                 info.timedBalloons = c.value("isTimerBaloonLevel", false);
                 info.landing = c.value("isLandingLevel", false);
+                for (const char* flag : {"isTutorialLevel", "isRaceLevel", "isTimerBaloonLevel", "isRescueLevel",
+                                         "isLandingLevel", "isDropSupplies", "isRingCollectorLevel"})
+                    if (info.kind.empty() && c.value(flag, false)) info.kind = flag;
             }
         info.onWater = HasObjectNamed(level, "WaterTouchdown");
+        if (info.onWater) info.kind += " on water";
         CountBalloons(level, info.balloons);
         levels.push_back(info);
     }
@@ -105,14 +113,18 @@ class LevelEndToEnd : public ::testing::TestWithParam<std::tuple<int, Scheme>> {
 }  // namespace
 
 TEST(LevelsEndToEnd, TheGameplaySceneHasItsLevels) {
-    EXPECT_GE(Levels().size(), 9u);
-    int landings = 0, onWater = 0;
-    for (const LevelInfo& level : Levels()) {
-        landings += level.landing ? 1 : 0;
-        onWater += level.onWater ? 1 : 0;
-    }
-    EXPECT_GE(landings, 3);
-    EXPECT_EQ(onWater, 1);
+    // Chapter one (levels 0 to 4): the tutorial, two ring levels, the guided
+    // landing and a race. Chapter two: every kind of mission at least twice.
+    ASSERT_GE(Levels().size(), 15u);
+    const std::vector<std::string> first = {"isTutorialLevel", "isRingCollectorLevel", "isRingCollectorLevel",
+                                            "isLandingLevel", "isRaceLevel"};
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(Levels()[i].kind, first[i]) << "level " << i;
+    std::map<std::string, int> second;
+    for (std::size_t i = first.size(); i < Levels().size(); ++i) ++second[Levels()[i].kind];
+    for (const char* kind : {"isRingCollectorLevel", "isRaceLevel", "isTimerBaloonLevel", "isDropSupplies",
+                             "isRescueLevel", "isLandingLevel", "isLandingLevel on water"})
+        EXPECT_GE(second[kind], 2) << kind;
+    EXPECT_EQ(second["isTutorialLevel"], 0);
 }
 
 TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
@@ -206,7 +218,7 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelEndToEnd,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(Levels().size())),
-                                            ::testing::Values(Scheme::Stick, Scheme::Tilt)),
+                                            ::testing::Values(Scheme::Stick)),
                          [](const ::testing::TestParamInfo<std::tuple<int, Scheme>>& info) {
                              return "Level" + std::to_string(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) == Scheme::Tilt ? "Tilt" : "Stick");

@@ -33,7 +33,7 @@ TEST(MenuLoop, ANewPlayerFliesOnAndBuysTheSecondAeroplane) {
     EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Planes1", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("PLANE_BUY_TUTORIAL", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentPlane", -1), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("Coins", -1), 1350);  // 100 (the daily bonus) + 200 + 250 + 400 + 600 - 1000 + 800
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins", -1), 1200);  // 100 (the daily bonus) + 200 + 300 + 400 + 500 - 1000 + 700
     EXPECT_EQ(PlayerPrefs::GetInt("CONSENT_GIVEN", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Levels", -1), 6);
     PlayerPrefs::Close();

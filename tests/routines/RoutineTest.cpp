@@ -506,6 +506,36 @@ TEST(PassSafety, StoppingOtherRoutinesFromARoutineSkipsThemSafely) {
     EXPECT_EQ(log, (CallLog{"victim freed"}));
 }
 
+// The starter is interrupted, not suspended, while the routine it starts
+// runs: stopping it there must leave its frame alone until it suspends,
+// whether or not the records move meanwhile.
+TEST(PassSafety, ARoutineStoppedByOneItStartsRunsOnToItsWaitAndIsThenFreed) {
+    for (int moving : {0, 300}) {
+        SCOPED_TRACE(std::to_string(moving) + " routines started by the stopper");
+        CallLog log;
+        TickerScene s;
+        auto stopper = [](Ticker* starterOwner, Ticker* self, int moving) -> Routine {
+            for (int i = 0; i < moving; ++i) self->StartCoroutine(self->Tick());
+            starterOwner->StopAllCoroutines();
+            co_await NextFrame();
+        };
+        auto starter = [stopper](CallLog* log, Ticker* self, Ticker* other, int moving) -> Routine {
+            FrameProbe probe{log, "starter"};
+            co_await NextFrame();
+            other->StartCoroutine(stopper(self, other, moving));
+            log->push_back("starter runs on");
+            co_await NextFrame();
+            log->push_back("never");
+        };
+        RoutineHandle h = s.ta->StartCoroutine(starter(&log, s.ta, s.tb, moving));
+        s.rt.RunFrames(3);
+        EXPECT_EQ(log, (CallLog{"starter runs on", "starter freed"}));
+        EXPECT_FALSE(s.rt.routines().IsRunning(h));
+        EXPECT_EQ(s.rt.routines().runningCount(), static_cast<std::size_t>(moving));
+        EXPECT_EQ(s.tb->ticks, 2 * moving);
+    }
+}
+
 // A running routine writes its next wait into the scheduler's record of it;
 // the records move when routines start (the array grows) or end (the
 // array closes up), and a nested routine runs in its caller's record.

@@ -57,6 +57,7 @@ int AppMain::Run(const AppOptions& options, const std::string& builtInContentDir
     config.scene = options.demo ? -1 : options.scene;  // the demo picks the gameplay scene itself
     config.seed = options.seed;
     config.eventsFile = options.events;
+    config.prefEventPause = options.prefEventPause / 1000.0;
     config.ads = AdFillFromName(options.ads).value_or(AdFill::Fill);
     if (options.now) WallClock::Fix(*options.now);
     config.out = &out;

@@ -41,6 +41,14 @@ std::optional<int> AppOptions::Parse(int argc, const char* const* argv, AppOptio
         cli.add_option("--script", o.script, "Run a scenario script on the manual clock; exit 1 when it fails")
             ->check(CLI::ExistingFile);
     cli.add_option("--events", o.events, "Write scene loads, clicks, sounds and preference writes as JSON lines");
+    cli.add_option("--pref-event-pause", o.prefEventPause,
+                   "Stop this many milliseconds of real time after each preference write is logged, so that a "
+                   "kill test's kills land between two writes")
+        ->check([](const std::string& text) -> std::string {
+            double ms = 0;
+            if (CLI::detail::lexical_cast(text, ms) && ms >= 0 && ms <= 1000) return {};
+            return "milliseconds from 0 to 1000, got '" + text + "'";
+        });
     cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG (needs a window or xvfb-run)");
     cli.add_option("--ads", o.ads,
                    "Rewarded videos of the ad simulator: fill (always ready), none (never), slow (ready a few "

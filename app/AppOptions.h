@@ -19,6 +19,7 @@ public:
     std::optional<uint32_t> seed;   // none: from the clock
     std::string script;             // scenario file
     std::string events;             // JSON lines file
+    double prefEventPause = 0;      // milliseconds of real time after each preference event
     std::string screenshot;         // PNG of the last frame
     std::string record;             // flight tape of the run's first flight
     std::string replay;             // flight tape to play back

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -66,6 +67,7 @@ std::ostream& GameApp::out() { return config_.out ? *config_.out : std::cout; }
 bool GameApp::Start(std::string& error) {
     started_ = true;
     if (!config_.eventsFile.empty() && !events_.OpenFile(config_.eventsFile, error)) return false;
+    events_.PauseAfterPrefEvents(std::chrono::microseconds(std::llround(config_.prefEventPause * 1e6)));
 
     if (!config_.manualClock) clock_ = std::make_unique<PausableClock>();
     runtime_ = std::make_unique<Runtime>(clock_.get());

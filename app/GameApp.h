@@ -39,6 +39,7 @@ public:
         WindowOptions windowOptions;
         bool tapeFlights = true;      // every flight is taped (best flights, --record); false for a replay
         std::string eventsFile;       // empty: no JSON lines file
+        double prefEventPause = 0;    // real seconds the run stops after each preference event (kill tests)
         AdFill ads = AdFill::Fill;    // how the ad simulator fills rewarded videos
         std::ostream* out = nullptr;  // messages for people; null: standard output
     };

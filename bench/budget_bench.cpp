@@ -297,6 +297,9 @@ int main(int argc, char** argv) {
 
     PlayerPrefs::SetInt(PrefKeys::CurrentLevel, 0);
     PlayerPrefs::SetInt(PrefKeys::CurrentPlane, 0);
+    // The joystick scheme chosen: otherwise the scheme chooser covers the
+    // stick, and the pilot's finger lands on it instead every frame.
+    PlayerPrefs::SetInt(PrefKeys::ControllerType, 1);
     const Load firstLoad = TimeLoad(app, budget, 1);
     std::size_t levelObjects = 0;
     const int busiest = BusiestLevel(levelObjects);

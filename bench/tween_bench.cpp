@@ -7,6 +7,9 @@
 //
 // BM_EngineAgainstPlainLoop alternates the two inside each iteration, so both
 // see the same machine state; its `ratio` counter is the figure to read.
+// BM_EngineAgainstCurveLoop does the same against a plain loop that also
+// picks its ease curve once (Easing::CurveOf), as the engine does for each
+// tween, instead of naming the ease at every call.
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +56,8 @@ struct EngineRig {
 };
 
 // The same lerps written by hand.
-struct PlainRig {
+template <bool PickCurveOnce>
+struct LoopRig {
     struct Lerp {
         float from, to, duration, elapsed;
         std::function<void(float)> set;
@@ -61,7 +65,7 @@ struct PlainRig {
     Values values;
     std::vector<Lerp> lerps;
 
-    PlainRig() {
+    LoopRig() {
         lerps.reserve(kTweens);
         for (int i = 0; i < kTweens; ++i) {
             float* p = &values.v[static_cast<std::size_t>(i)];
@@ -70,14 +74,20 @@ struct PlainRig {
         }
     }
     void Frame() {
+        [[maybe_unused]] Easing::Curve curve = nullptr;
+        if constexpr (PickCurveOnce) curve = Easing::CurveOf(kEase);
         for (Lerp& l : lerps) {
             l.elapsed += kFrame;
             if (l.elapsed >= l.duration) l.elapsed -= l.duration;
-            const float e = Easing::Evaluate(kEase, l.elapsed / l.duration);
+            float e;
+            if constexpr (PickCurveOnce) e = curve(l.elapsed / l.duration);
+            else e = Easing::Evaluate(kEase, l.elapsed / l.duration);
             l.set(l.from + (l.to - l.from) * e);
         }
     }
 };
+using PlainRig = LoopRig<false>;
+using CurveRig = LoopRig<true>;
 
 void BM_TweenEngineFrame(benchmark::State& state) {
     auto rig = std::make_unique<EngineRig>();
@@ -106,9 +116,10 @@ void BM_PlainLoopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_EngineAgainstPlainLoop(benchmark::State& state) {
+template <class Loop>
+void EngineAgainst(benchmark::State& state) {
     auto engineRig = std::make_unique<EngineRig>();
-    PlainRig plainRig;
+    Loop plainRig;
     using Clock = std::chrono::steady_clock;
     Clock::duration engineTime{}, plainTime{};
     long long engineAllocs = 0;
@@ -131,7 +142,11 @@ void BM_EngineAgainstPlainLoop(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(engineTime.count()) / static_cast<double>(plainTime.count());
     state.counters["allocs_per_frame"] = static_cast<double>(engineAllocs) / n;
 }
+void BM_EngineAgainstPlainLoop(benchmark::State& state) { EngineAgainst<PlainRig>(state); }
 BENCHMARK(BM_EngineAgainstPlainLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_EngineAgainstCurveLoop(benchmark::State& state) { EngineAgainst<CurveRig>(state); }
+BENCHMARK(BM_EngineAgainstCurveLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

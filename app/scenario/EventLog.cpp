@@ -1,6 +1,7 @@
 #include "app/scenario/EventLog.h"
 
 #include <cstdio>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -53,9 +54,17 @@ void EventLog::PrefWritten(const std::string& key, const PrefValue& value) {
     std::visit([&](const auto& v) { event["value"] = v; }, value.value);
     event["type"] = value.Type() == PrefType::Int ? "int" : value.Type() == PrefType::Float ? "float" : "string";
     Emit(std::move(event));
+    PrefEventDone();
 }
 
-void EventLog::PrefDeleted(const std::string& key) { Emit({{"event", "pref"}, {"key", key}, {"deleted", true}}); }
+void EventLog::PrefDeleted(const std::string& key) {
+    Emit({{"event", "pref"}, {"key", key}, {"deleted", true}});
+    PrefEventDone();
+}
+
+void EventLog::PrefEventDone() const {
+    if (prefPause_.count() > 0) std::this_thread::sleep_for(prefPause_);
+}
 
 std::string EventLog::Describe(const Json& e) {
     char when[32];

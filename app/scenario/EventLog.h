@@ -7,6 +7,7 @@
 // The log only writes what it is told; RunMonitor feeds it, hearing button
 // clicks and preference changes through the engine's observers.
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -29,6 +30,10 @@ public:
     // Appends to nothing until opened; false with `error` when the file cannot be written.
     bool OpenFile(const std::string& path, std::string& error);
     bool writing() const { return file_.is_open(); }
+    // After each preference event the run stops for `pause` of real time. The
+    // kill test uses it to land its kills between two writes, which otherwise
+    // follow one another within microseconds.
+    void PauseAfterPrefEvents(std::chrono::microseconds pause) { prefPause_ = pause; }
 
     void SceneLoaded(const Scene& scene);
     void Clicked(const std::string& objectPath);
@@ -42,8 +47,10 @@ public:
 
 private:
     void Emit(nlohmann::json event);
+    void PrefEventDone() const;
 
     std::ofstream file_;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListener_ = 1;
+    std::chrono::microseconds prefPause_{0};
 };

@@ -7,10 +7,26 @@
 #include "engine/core/Runtime.h"
 
 namespace {
-bool EndsWithPath(const std::string& full, const std::string& suffix) {
-    if (suffix.size() > full.size()) return false;
-    if (full.compare(full.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-    return full.size() == suffix.size() || full[full.size() - suffix.size() - 1] == '/';
+enum class Match { None, Suffix, Exact };
+
+// How `path` names `g`, compared name by name from the object up, as if
+// against its full path: `until` asks every frame, and building every
+// object's path string each time cost more than the frame itself.
+Match MatchPath(const GameObject& g, const std::string& path) {
+    std::size_t end = path.size();
+    for (const GameObject* o = &g;;) {
+        const std::string& name = o->name;
+        // The last character first: most objects fail there, before a full compare.
+        if (name.size() > end || (!name.empty() && path[end - 1] != name.back()) ||
+            path.compare(end - name.size(), name.size(), name) != 0)
+            return Match::None;
+        end -= name.size();
+        Transform* parent = o->transform->parent();
+        if (end == 0) return parent ? Match::Suffix : Match::Exact;
+        if (path[end - 1] != '/' || !parent) return Match::None;
+        --end;
+        o = parent->gameObject;
+    }
 }
 
 std::string Lower(std::string s) {
@@ -23,23 +39,27 @@ std::string LastSegment(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void Walk(const Scene& scene, std::vector<GameObject*>& out) {
-    std::vector<GameObject*> stack(scene.rootObjects().rbegin(), scene.rootObjects().rend());
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        out.push_back(g);
-        const auto& children = g->transform->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject);
-    }
+// Depth first, parent before child, in child order.
+template <class Visit>
+void Walk(GameObject* g, Visit& visit) {
+    visit(g);
+    const std::vector<Transform*>& children = g->transform->children();
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count; ++i) Walk(children[i]->gameObject, visit);
+}
+
+template <class Visit>
+void WalkAll(Visit&& visit) {
+    Runtime& rt = Runtime::Current();
+    for (const auto& scene : rt.loadedScenes())
+        for (GameObject* root : scene->rootObjects()) Walk(root, visit);
+    for (GameObject* root : rt.persistentScene().rootObjects()) Walk(root, visit);
 }
 }  // namespace
 
 std::vector<GameObject*> ObjectFinder::AllObjects() {
     std::vector<GameObject*> out;
-    Runtime& rt = Runtime::Current();
-    for (const auto& scene : rt.loadedScenes()) Walk(*scene, out);
-    Walk(rt.persistentScene(), out);
+    WalkAll([&](GameObject* g) { out.push_back(g); });
     return out;
 }
 
@@ -62,15 +82,14 @@ ObjectFinder::Result ObjectFinder::Find(const std::string& path) {
         result.error = "'" + path + "' is not an object path";
         return result;
     }
-    std::vector<GameObject*> all = AllObjects();
     std::vector<GameObject*> exact, suffix;
-    for (GameObject* g : all) {
-        std::string full = g->Path();
-        if (full == path)
+    WalkAll([&](GameObject* g) {
+        const Match m = MatchPath(*g, path);
+        if (m == Match::Exact)
             exact.push_back(g);
-        else if (EndsWithPath(full, path))
+        else if (m == Match::Suffix)
             suffix.push_back(g);
-    }
+    });
     // A full path wins over longer paths that merely end with it.
     const std::vector<GameObject*>& matches = exact.empty() ? suffix : exact;
     if (matches.size() == 1) {
@@ -83,6 +102,7 @@ ObjectFinder::Result ObjectFinder::Find(const std::string& path) {
         return result;
     }
     // Nothing matches: offer objects whose name is close, to catch typos and case.
+    const std::vector<GameObject*> all = AllObjects();
     std::string wanted = Lower(LastSegment(path));
     std::vector<GameObject*> near;
     for (GameObject* g : all) {

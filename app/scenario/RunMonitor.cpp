@@ -44,12 +44,22 @@ void RunMonitor::PollNullBackend() {
     }
     if (!recorder) return;
     const auto& events = recorder->events();
-    if (events.size() < recorderCursor_) recorderCursor_ = 0;  // someone cleared the record
-    for (; recorderCursor_ < events.size(); ++recorderCursor_) {
-        const AudioEvent& e = events[recorderCursor_];
+    const std::size_t first = recorder->eventsDropped();
+    // Events cleared or forgotten before they were read are not heard.
+    if (recorderCursor_ < first) recorderCursor_ = first;
+    for (; recorderCursor_ < first + events.size(); ++recorderCursor_) {
+        const AudioEvent& e = events[recorderCursor_ - first];
         if (e.kind != AudioEvent::Kind::Play) continue;
-        plays_.push_back({e.clip, e.source, e.time});
+        Keep({e.clip, e.source, e.time});
         log_.SoundPlayed(e.clip, e.source, e.volume, e.loop);
+    }
+}
+
+void RunMonitor::Keep(const Play& play) {
+    plays_.push_back(play);
+    if (plays_.size() > kPlaysKept) {
+        plays_.pop_front();
+        ++playsDropped_;
     }
 }
 
@@ -61,7 +71,7 @@ void RunMonitor::FlushHeard() {
     std::vector<Heard> heard;
     heard.swap(heard_);
     for (const Heard& h : heard) {
-        plays_.push_back(h.play);
+        Keep(h.play);
         log_.SoundPlayed(h.play.clip, h.play.source, h.volume, h.loop);
     }
 }

@@ -10,6 +10,7 @@
 // monitor at a time.
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,11 @@ public:
     // like the null back end's record, so the log keeps cause before effect.
     void SoundPlayed(const std::string& clip, const std::string& source, float volume, bool loop);
 
-    // Every play heard so far, in order.
-    const std::vector<Play>& plays() const { return plays_; }
+    static constexpr std::size_t kPlaysKept = 1024;
+
+    // The latest plays heard, in order; plays()[i] is play number playsDropped() + i.
+    const std::deque<Play>& plays() const { return plays_; }
+    std::size_t playsDropped() const { return playsDropped_; }
     EventLog& log() { return log_; }
 
 private:
@@ -60,8 +64,11 @@ private:
 
     EventLog& log_;
     bool sceneChanged_ = false;
-    std::vector<Play> plays_;
+    void Keep(const Play& play);
+
+    std::deque<Play> plays_;
+    std::size_t playsDropped_ = 0;
     std::vector<Heard> heard_;                    // told by a back end, not yet logged
     const NullAudioBackend* recorder_ = nullptr;  // identity only; the cursor belongs to it
-    std::size_t recorderCursor_ = 0;
+    std::size_t recorderCursor_ = 0;  // the number of the recorder's next event to read
 };

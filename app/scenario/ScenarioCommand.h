@@ -1,6 +1,7 @@
 #pragma once
 // One line of a scenario script, parsed and checked before anything runs.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,7 @@ struct ScenarioCommand {
         Tilt,        // tilt X Y Z
         Key,         // key NAME
         Until,       // until CONDITION [timeout S]
+        WaitFor,     // wait-for CONDITION [timeout S]
         Expect,      // expect CONDITION
         SetPref,     // set-pref int|float|string KEY VALUE
         DeletePref,  // delete-pref KEY
@@ -26,6 +28,10 @@ struct ScenarioCommand {
         Crash,       // crash
         AdvanceClock,  // advance-clock HOURS
         Print,         // print PATH Type.field
+        If,            // if CONDITION
+        Else,          // else
+        End,           // end
+        Memory,        // memory LABEL
     };
     Verb verb = Verb::Wait;
     int line = 0;                 // 1-based line in the script file
@@ -35,10 +41,13 @@ struct ScenarioCommand {
     std::string value;            // SetPref, as written
     int32_t intValue = 0;         // SetPref int
     float floatValue = 0;         // SetPref float
-    double seconds = 0;           // Wait; Until's timeout (simulated seconds)
+    double seconds = 0;           // Wait; the timeout of Until and WaitFor (simulated seconds)
     double hours = 0;             // AdvanceClock: the wall clock moves on by this, game time does not
     int count = 0;                // Frames; LoadScene's build index
     Vector3 vector{0, 0, 0};      // Tilt (x, y, z); Drag (dx, dy) in pixels
     bool on = false;              // Autopilot
-    ScenarioCondition condition;  // Until, Expect
+    ScenarioCondition condition;  // Until, WaitFor, Expect, If
+    // If: the index of the command to go on at when the condition does not
+    // hold (past its Else, or its End); Else: the index of its End. Set by Parse.
+    std::size_t jump = 0;
 };

@@ -2,6 +2,7 @@
 // What `until` waits for and `expect` checks, as parsed from a script line.
 
 #include <string>
+#include <vector>
 
 struct ScenarioCondition {
     enum class Kind {
@@ -20,4 +21,6 @@ struct ScenarioCondition {
     std::string key;      // pref key, sound or music name, or "Type.field"
     std::string value;    // expected value as written, quotes removed
     int sceneIndex = -1;  // Scene
+    // "A or B or C": B and C, in order; the whole holds when any part does.
+    std::vector<ScenarioCondition> alternatives;
 };

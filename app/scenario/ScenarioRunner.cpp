@@ -1,9 +1,11 @@
 #include "app/scenario/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "app/GameApp.h"
+#include "app/scenario/MemoryProbe.h"
 #include "app/scenario/ObjectFinder.h"
 #include "app/scenario/PrefProbe.h"
 #include "app/scenario/RunMonitor.h"
@@ -85,9 +87,26 @@ GameObject* ByExactPath(const std::string& path, const Component* near) {
 // ------------------------------------------------------------------ running
 
 Outcome ScenarioRunner::Run(const ScenarioScript& script) {
-    for (const ScenarioCommand& cmd : script.commands) {
+    using V = ScenarioCommand::Verb;
+    for (std::size_t i = 0; i < script.commands.size();) {
+        const ScenarioCommand& cmd = script.commands[i];
+        auto failed = [&](const std::string& why) {
+            return Fail(script.file + ":" + std::to_string(cmd.line) + ": " + cmd.text + ": " + why);
+        };
+        if (cmd.verb == V::If) {
+            std::string found;
+            const Check c = Evaluate(cmd.condition, found);
+            if (c == Check::Error) return failed(found);
+            i = c == Check::Met ? i + 1 : cmd.jump;
+            continue;
+        }
+        if (cmd.verb == V::Else) {
+            i = cmd.jump;
+            continue;
+        }
         Outcome o = Execute(cmd);
-        if (!o.ok) return Fail(script.file + ":" + std::to_string(cmd.line) + ": " + cmd.text + ": " + o.message);
+        if (!o.ok) return failed(o.message);
+        ++i;
     }
     return {};
 }
@@ -118,6 +137,7 @@ Outcome ScenarioRunner::Perform(const ScenarioCommand& cmd) {
         case V::Key:
             return Key(cmd.path);
         case V::Until:
+        case V::WaitFor:
             return Until(cmd);
         case V::Expect:
             return Expect(cmd);
@@ -151,6 +171,17 @@ Outcome ScenarioRunner::Perform(const ScenarioCommand& cmd) {
             app_.out() << "script: " << found << "\n";
             return {};
         }
+        case V::Memory:
+            return Memory(cmd.path);
+        case V::If: {
+            // Alone (not in a script) it has no lines to choose between; a bad condition still fails.
+            std::string found;
+            if (Evaluate(cmd.condition, found) == Check::Error) return Fail(found);
+            return {};
+        }
+        case V::Else:
+        case V::End:
+            return {};
     }
     return Fail("unhandled command");
 }
@@ -173,6 +204,8 @@ Outcome ScenarioRunner::Until(const ScenarioCommand& cmd) {
         if (frame >= limit) break;
         if (Outcome o = Frames(1); !o.ok) return o;
     }
+    // wait-for carries on: only a condition that cannot be checked, or a closed game, stops it.
+    if (cmd.verb == ScenarioCommand::Verb::WaitFor) return {};
     return Fail("timed out after " + Seconds(cmd.seconds) + " s: " + found);
 }
 
@@ -255,6 +288,14 @@ Outcome ScenarioRunner::DeletePref(const std::string& key) {
     return {};
 }
 
+Outcome ScenarioRunner::Memory(const std::string& label) {
+    auto kib = [](std::optional<long> v) { return v ? std::to_string(*v) + " KiB" : std::string("unknown"); };
+    app_.out() << "script: memory " << label << ": heap " << MemoryProbe::HeapInUse() << " bytes, resident "
+               << kib(MemoryProbe::ResidentKiB()) << ", peak " << kib(MemoryProbe::PeakResidentKiB()) << ", frame "
+               << Time::frameCount() << "\n";
+    return {};
+}
+
 Outcome ScenarioRunner::Screenshot(const std::string& path) {
     if (!app_.hasWindow()) {
         Debug::LogWarning("screenshot " + path + " skipped: headless runs render nothing");
@@ -268,6 +309,19 @@ Outcome ScenarioRunner::Screenshot(const std::string& path) {
 // ------------------------------------------------------------------ conditions
 
 Check ScenarioRunner::Evaluate(const ScenarioCondition& c, std::string& found) {
+    Check first = EvaluateOne(c, found);
+    if (first != Check::NotMet || c.alternatives.empty()) return first;
+    std::string all = found;
+    for (const ScenarioCondition& alternative : c.alternatives) {
+        const Check other = EvaluateOne(alternative, found);
+        if (other != Check::NotMet) return other;
+        all += "; " + found;
+    }
+    found = all;
+    return Check::NotMet;
+}
+
+Check ScenarioRunner::EvaluateOne(const ScenarioCondition& c, std::string& found) {
     using K = ScenarioCondition::Kind;
     found.clear();
     switch (c.kind) {
@@ -364,16 +418,18 @@ Check ScenarioRunner::SoundPlayed(const ScenarioCondition& c, std::string& found
         return Check::NotMet;
     }
     const auto& plays = app_.monitor().plays();
+    // Play numbers count from the first play heard; the oldest are forgotten.
+    const std::size_t first = app_.monitor().playsDropped(), end = first + plays.size();
     std::size_t& cursor = soundCursor_[c.key];
-    const std::size_t from = cursor;
-    cursor = plays.size();
-    for (std::size_t i = from; i < plays.size(); ++i)
-        if (plays[i].source == source) return Check::Met;
+    const std::size_t from = std::max(cursor, first);
+    cursor = end;
+    for (std::size_t i = from; i < end; ++i)
+        if (plays[i - first].source == source) return Check::Met;
     found = "no play from '" + source + "' since the last check";
-    if (from < plays.size()) {
+    if (from < end) {
         found += "; heard:";
-        for (std::size_t i = from; i < plays.size() && i < from + 8; ++i)
-            found += " " + plays[i].clip + " from '" + plays[i].source + "'" + (i + 1 < plays.size() ? "," : "");
+        for (std::size_t i = from; i < end && i < from + 8; ++i)
+            found += " " + plays[i - first].clip + " from '" + plays[i - first].source + "'" + (i + 1 < end ? "," : "");
     }
     return Check::NotMet;
 }

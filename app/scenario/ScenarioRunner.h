@@ -46,6 +46,8 @@ private:
     Outcome SetPref(const ScenarioCommand& command);
     Outcome DeletePref(const std::string& key);
     Outcome Screenshot(const std::string& path);
+    Outcome Memory(const std::string& label);
+    Check EvaluateOne(const ScenarioCondition& c, std::string& found);
 
     Check Activity(const ScenarioCondition& c, std::string& found);
     Check SceneIs(const ScenarioCondition& c, std::string& found);

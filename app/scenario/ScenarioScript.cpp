@@ -98,9 +98,43 @@ bool SplitEquals(const std::string& s, std::string& left, std::string& right) {
     right = Unquote(Trim(s.substr(eq + 1)));
     return true;
 }
+
+// The parts of "A or B or C", split outside double quotes.
+std::vector<std::string> SplitOr(const std::string& text) {
+    static const std::string kOr = " or ";
+    std::vector<std::string> parts;
+    bool quoted = false;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"') quoted = !quoted;
+        if (!quoted && text.compare(i, kOr.size(), kOr) == 0) {
+            parts.push_back(Trim(text.substr(from, i - from)));
+            from = i + kOr.size();
+            i = from - 1;
+        }
+    }
+    parts.push_back(Trim(text.substr(from)));
+    return parts;
+}
+
+bool ParseOneCondition(const std::string& text, ScenarioCondition& c, std::string& error);
 }  // namespace
 
 bool ScenarioScript::ParseCondition(const std::string& text, ScenarioCondition& c, std::string& error) {
+    const std::vector<std::string> parts = SplitOr(" " + text + " ");
+    for (const std::string& part : parts)
+        if (part.empty()) return error = "expected a condition on both sides of 'or'", false;
+    if (!ParseOneCondition(parts.front(), c, error)) return false;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        ScenarioCondition alternative;
+        if (!ParseOneCondition(parts[i], alternative, error)) return false;
+        c.alternatives.push_back(std::move(alternative));
+    }
+    return true;
+}
+
+namespace {
+bool ParseOneCondition(const std::string& text, ScenarioCondition& c, std::string& error) {
     using K = ScenarioCondition::Kind;
     auto [kind, rest] = Head(text);
     c = ScenarioCondition{};
@@ -160,6 +194,7 @@ bool ScenarioScript::ParseCondition(const std::string& text, ScenarioCondition& 
     error = "unknown condition '" + kind + "' (active, inactive, scene, text, pref, timescale, sound, playing, field)";
     return false;
 }
+}  // namespace
 
 bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std::string& error) {
     using V = ScenarioCommand::Verb;
@@ -225,11 +260,11 @@ bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std
             return error = "unknown key '" + cmd.path + "' (Escape, Return, Space, A..Z, F1..F12, UpArrow, ...)", false;
         return true;
     }
-    if (verb == "until" || verb == "expect") {
-        cmd.verb = verb == "until" ? V::Until : V::Expect;
+    if (verb == "until" || verb == "expect" || verb == "wait-for") {
+        cmd.verb = verb == "until" ? V::Until : verb == "expect" ? V::Expect : V::WaitFor;
         std::string condition = rest;
         cmd.seconds = kDefaultTimeout;
-        if (verb == "until" && args.size() >= 3 && args[args.size() - 2] == "timeout") {
+        if (cmd.verb != V::Expect && args.size() >= 3 && args[args.size() - 2] == "timeout") {
             if (!Duration(args.back(), cmd.seconds))
                 return error = "timeout needs seconds from 0 to 86400, got '" + args.back() + "'", false;
             std::string head, last;
@@ -304,9 +339,28 @@ bool ScenarioScript::ParseLine(const std::string& raw, ScenarioCommand& cmd, std
             return error = "expected: print PATH Type.field", false;
         return true;
     }
+    if (verb == "if") {
+        cmd.verb = V::If;
+        if (rest.empty()) return error = "expected: if CONDITION", false;
+        return ParseCondition(rest, cmd.condition, error);
+    }
+    if (verb == "else") {
+        cmd.verb = V::Else;
+        return argCount(0, "else");
+    }
+    if (verb == "end") {
+        cmd.verb = V::End;
+        return argCount(0, "end");
+    }
+    if (verb == "memory") {
+        cmd.verb = V::Memory;
+        cmd.path = rest;
+        if (cmd.path.empty()) return error = "expected: memory LABEL", false;
+        return true;
+    }
     error = "unknown command '" + verb +
-            "' (wait, frames, click, drag, release, tilt, key, until, expect, set-pref, delete-pref, load-scene, "
-            "screenshot, autopilot, crash, advance-clock, print)";
+            "' (wait, frames, click, drag, release, tilt, key, until, wait-for, expect, set-pref, delete-pref, load-scene, "
+            "screenshot, autopilot, crash, advance-clock, print, memory, if, else, end)";
     return false;
 }
 
@@ -315,19 +369,39 @@ bool ScenarioScript::Parse(const std::string& text, const std::string& file, Sce
     out.file = file;
     std::istringstream in(text);
     int number = 0;
+    // The open `if` blocks, innermost last: the if's index and its else's (0: none yet).
+    std::vector<std::pair<std::size_t, std::size_t>> open;
+    auto fail = [&](int line, const std::string& why) {
+        error = file + ":" + std::to_string(line) + ": " + why;
+        return false;
+    };
     for (std::string line; std::getline(in, line);) {
         ++number;
         std::string code = Trim(StripComment(line));
         if (code.empty()) continue;
         ScenarioCommand cmd;
         std::string why;
-        if (!ParseLine(code, cmd, why)) {
-            error = file + ":" + std::to_string(number) + ": " + why;
-            return false;
-        }
+        if (!ParseLine(code, cmd, why)) return fail(number, why);
         cmd.line = number;
+        const std::size_t index = out.commands.size();
+        using V = ScenarioCommand::Verb;
+        if (cmd.verb == V::If) open.push_back({index, 0});
+        if (cmd.verb == V::Else) {
+            if (open.empty()) return fail(number, "else without an if");
+            if (open.back().second) return fail(number, "a second else for the if of line " +
+                                                            std::to_string(out.commands[open.back().first].line));
+            open.back().second = index;
+            out.commands[open.back().first].jump = index + 1;
+        }
+        if (cmd.verb == V::End) {
+            if (open.empty()) return fail(number, "end without an if");
+            auto [ifIndex, elseIndex] = open.back();
+            open.pop_back();
+            out.commands[elseIndex ? elseIndex : ifIndex].jump = index;
+        }
         out.commands.push_back(std::move(cmd));
     }
+    if (!open.empty()) return fail(out.commands[open.back().first].line, "if without an end");
     return true;
 }
 

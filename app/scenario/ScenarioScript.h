@@ -15,6 +15,8 @@
 //   tilt X Y Z                 the device accelerometer, in g (see engine/input/Input.h)
 //   key NAME                   one press: down for a frame, up the next (Escape, W, F1, ...)
 //   until CONDITION [timeout S]  runs frames until it holds; default timeout 30 s
+//   wait-for CONDITION [timeout S]  the same, but a timeout is no failure: the script
+//                              goes on (an `if` after it can tell what happened)
 //   expect CONDITION           holds now, or the run stops
 //   set-pref int|float|string KEY VALUE
 //   delete-pref KEY
@@ -28,6 +30,11 @@
 //                              no frame runs and game time stays where it is
 //   print PATH Type.field      writes the field's value to the output, for the program
 //                              that runs the script to compare across commands
+//   memory LABEL               writes the heap in use and the resident and peak memory
+//                              of the process, with LABEL, to the output
+//   if CONDITION               runs the lines up to its `else` (or `end`) when the
+//   else                       condition holds now, else those after `else`; blocks
+//   end                        nest, and every `if` has its `end`
 //
 // Conditions:
 //   active PATH | inactive PATH          active in the hierarchy or not
@@ -36,10 +43,14 @@
 //   pref KEY = VALUE                     compared as the type it is stored as
 //   timescale = VALUE
 //   sound FX                             played since FX was last checked (ButtonClick,
-//                                        LevelFail, ..., by the SoundManager's sources)
+//                                        LevelFail, ..., by the SoundManager's sources),
+//                                        among the last 1024 plays
 //   playing MainMenu|GamePlay            that music source is playing
 //   field PATH Type.field = VALUE        a registered field of a component on the object;
 //                                        vectors "x,y,z", booleans true/false, strings as is
+//
+// Conditions joined by `or` hold when any of them does ("active A or scene 0");
+// a text or field value that has " or " in it is put in double quotes.
 //
 // A PATH is an object's path from its scene root or any suffix of it that one
 // object alone ends with ("OK" or "ObjDialoguebg/OK"). Values may be put in

@@ -25,6 +25,16 @@ constexpr std::size_t kMaxPathBytes = 4096;
 enum class PrefTag : uint8_t { Int = 1, Float = 2, String = 3 };
 constexpr uint8_t kBetweenFrames = 0x80;  // in an event's kind byte
 
+// Adds a delta read from the file to `value` when the sum is a 32-bit value.
+// `value` is within three times the 32-bit range (a straight-line guess from
+// two 32-bit values), so neither bound below overflows, while a sum of any
+// 64-bit delta could.
+bool AddWithinInt32(int64_t& value, int64_t delta) {
+    if (delta < int64_t{INT32_MIN} - value || delta > int64_t{INT32_MAX} - value) return false;
+    value += delta;
+    return true;
+}
+
 uint32_t Crc(std::string_view bytes) {
     uLong crc = crc32(0L, Z_NULL, 0);
     // zlib takes lengths as uInt: the file is far below its limit.
@@ -200,8 +210,7 @@ bool ReadInputs(ByteReader& r, FlightTape& t, std::string& error) {
             return (error = "its inputs name a channel it does not have", false);
         for (std::size_t c = 0; c < channels; ++c) {
             if (!(mask & (uint64_t{1} << c))) continue;
-            current[c] += r.SignedVar();
-            if (r.failed() || step < t.channels[c].firstStep || current[c] < INT32_MIN || current[c] > INT32_MAX)
+            if (!AddWithinInt32(current[c], r.SignedVar()) || r.failed() || step < t.channels[c].firstStep)
                 return (error = "its inputs are damaged at step " + std::to_string(step), false);
         }
         emit(step++);
@@ -216,7 +225,10 @@ bool ReadEvents(ByteReader& r, FlightTape& t, std::string& error) {
     t.events.resize(n);
     uint64_t step = 0;
     for (FlightTape::Event& e : t.events) {
-        step += r.Var();
+        // Events come in step order, each before the tape's last step.
+        const uint64_t gap = r.Var();
+        if (gap >= t.stepCount - step) r.Fail();
+        else step += gap;
         const uint64_t frame = r.Var();
         const uint8_t tag = r.U8();
         const uint8_t kind = tag & ~kBetweenFrames;
@@ -226,7 +238,7 @@ bool ReadEvents(ByteReader& r, FlightTape& t, std::string& error) {
         } else if (kind != static_cast<uint8_t>(FlightTape::Event::Kind::Click)) {
             e.value = r.F32();
         }
-        if (r.failed() || step >= t.stepCount || frame > UINT32_MAX || kind > 4)
+        if (r.failed() || frame > UINT32_MAX || kind > 4)
             return (error = "a click, move or frame input in it is damaged", false);
         e.step = static_cast<uint32_t>(step);
         e.frame = static_cast<uint32_t>(frame);
@@ -256,9 +268,8 @@ bool ReadPoses(ByteReader& r, FlightTape& t, std::string& error) {
     for (std::size_t i = 0; i < n; ++i) {
         std::array<int64_t, 7> v{};
         for (int k = 0; k < 7; ++k) {
-            const int64_t guess = i == 0 ? 0 : i == 1 ? last[k] : 2 * last[k] - beforeLast[k];
-            v[k] = guess + r.SignedVar();
-            if (v[k] < INT32_MIN || v[k] > INT32_MAX) r.Fail();
+            v[k] = i == 0 ? 0 : i == 1 ? last[k] : 2 * last[k] - beforeLast[k];
+            if (!AddWithinInt32(v[k], r.SignedVar())) r.Fail();
         }
         if (r.failed()) return (error = "its poses are damaged at step " + std::to_string(i), false);
         FlightTape::Pose& p = t.poses[i];

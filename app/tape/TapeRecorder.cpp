@@ -148,6 +148,8 @@ void TapeRecorder::Begin() {
     tape_.plane = gh.PlaneNo;
     tape_.seed = loadedSeed_;
     tape_.stepSeconds = Time::fixedDeltaTime();
+    tape_.channels.reserve(FlightTape::kMaxChannels);
+    tape_.poses.reserve(FlightTape::PoseCount(kReservedSteps));
     tape_.prefs = std::move(loadedPrefs_);
     loadedPrefs_.clear();
     tapeScene_ = gh.gameObject->scene();
@@ -169,6 +171,7 @@ FlightTape::Channel* TapeRecorder::ChannelFor(const std::string& name, bool butt
         return nullptr;
     }
     tape_.channels.push_back({name, button, tape_.stepCount, {}});
+    tape_.channels.back().values.reserve(kReservedSteps);
     fed_.push_back(0);
     return &tape_.channels.back();
 }

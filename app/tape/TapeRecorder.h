@@ -57,6 +57,10 @@ public:
     void FixedStep(float dt) override;
 
 private:
+    // Room taken at the start for three simulated minutes of 0.02 s steps, so
+    // recording a level's flight does not grow its lists mid-flight.
+    static constexpr uint32_t kReservedSteps = 3 * 60 * 50;
+
     void Begin();
     void TapeInputs();
     FlightTape::Channel* ChannelFor(const std::string& name, bool button);

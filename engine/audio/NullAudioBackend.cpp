@@ -22,6 +22,10 @@ void NullAudioBackend::Record(AudioEvent::Kind kind, Voice id, const VoiceState&
     e.loop = v.loop;
     e.voice = id;
     events_.push_back(std::move(e));
+    if (events_.size() > kEventsKept) {
+        events_.pop_front();
+        ++dropped_;
+    }
 }
 
 AudioBackend::Voice NullAudioBackend::Play(const AudioClip& clip, float volume, bool loop, float pitch,

@@ -2,8 +2,12 @@
 // The back end of headless runs and tests: plays nothing and records every
 // play, pause, unpause, stop and volume change with the real time, the clip and
 // the source, so a test can assert what was heard. A voice lives for its clip's
-// length (divided by the pitch) of unpaused real time, unless it loops.
+// length (divided by the pitch) of unpaused real time, unless it loops. The
+// record keeps the latest kEventsKept events, so hours of headless play stay
+// within a bounded memory.
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -19,10 +23,20 @@ public:
     void SetVolume(Voice voice, float volume) override;
     bool IsAlive(Voice voice) override;
 
-    const std::vector<AudioEvent>& events() const { return events_; }
+    static constexpr std::size_t kEventsKept = 1024;
+
+    // The latest events, oldest first.
+    const std::deque<AudioEvent>& events() const { return events_; }
+    // Events recorded and since forgotten (the oldest beyond kEventsKept, and
+    // ClearEvents): events()[i] is the event numbered eventsDropped() + i from
+    // the first one.
+    std::size_t eventsDropped() const { return dropped_; }
     // Only the events of that kind (and clip, when given).
     std::vector<AudioEvent> EventsOf(AudioEvent::Kind kind, const std::string& clip = {}) const;
-    void ClearEvents() { events_.clear(); }
+    void ClearEvents() {
+        dropped_ += events_.size();
+        events_.clear();
+    }
     // Voices alive now.
     int liveVoiceCount();
 
@@ -39,6 +53,7 @@ private:
     void Record(AudioEvent::Kind kind, Voice id, const VoiceState& v);
 
     std::map<Voice, VoiceState> voices_;
-    std::vector<AudioEvent> events_;
+    std::deque<AudioEvent> events_;
+    std::size_t dropped_ = 0;
     Voice next_ = 1;
 };

@@ -66,6 +66,7 @@ void GameObject::Reparent(Transform* newParent) {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     t->parent_ = newParent;
+    t->Touch();
     Scene* target = newParent ? newParent->gameObject->scene_ : scene_;
     if (newParent)
         newParent->children_.push_back(t);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
 
 class Scene;
 
@@ -43,7 +44,7 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = TypeCast<T, Component>::Of(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
@@ -55,7 +56,7 @@ public:
     // allocate nothing once it has grown.
     template <class T> void AppendComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = TypeCast<T, Component>::Of(c.get()); t && !c->destroyed_) out.push_back(t);
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -95,7 +96,7 @@ private:
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = TypeCast<T, Component>::Of(c.get()); t && !c->destroyed_) out.push_back(t);
         for (Transform* child : transform->children())
             child->gameObject->CollectInChildren(out, includeInactive);
     }

@@ -326,6 +326,7 @@ void Runtime::DestroyNow(GameObject* root) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), go->transform), sib.end());
         go->transform->parent_ = nullptr;
+        go->transform->Touch();
     } else if (Scene* scene = go->scene_) {
         auto& roots = scene->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());

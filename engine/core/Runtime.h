@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneList.h"
+#include "engine/core/TypeCast.h"
 #include "engine/routines/RoutineScheduler.h"
 
 class Behaviour;
@@ -46,7 +47,7 @@ public:
     // --- systems ---
     template <class T> T* GetSystem() const {
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = TypeCast<T, EngineSystem>::Of(s.get())) return t;
         return nullptr;
     }
     template <class T, class... Args> T& GetOrAddSystem(Args&&... args) {

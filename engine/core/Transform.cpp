@@ -27,7 +27,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         position(worldPos);
         rotation(worldRot);
-        localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
+        localScale(parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale);
     }
 }
 
@@ -71,7 +71,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::position(const Vector3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    localPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -80,7 +80,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::rotation(const Quaternion& world) {
-    localRotation_ = parent_ ? Quat::Normalize(Quat::Inverse(parent_->rotation()) * world) : world;
+    localRotation(parent_ ? Quat::Normalize(Quat::Inverse(parent_->rotation()) * world) : world);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -99,7 +99,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 void Transform::Rotate(const Vector3& e, bool relativeToSelf) {
     Quaternion q = Quat::Euler(e);
     if (relativeToSelf)
-        localRotation_ = Quat::Normalize(localRotation_ * q);
+        localRotation(Quat::Normalize(localRotation_ * q));
     else
         rotation(Quat::Normalize(q * rotation()));
 }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a game object, and its place in the
 // hierarchy. World values are derived from the parent chain on demand.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,7 +10,7 @@
 
 class Transform : public Component {
 public:
-    Transform() = default;
+    Transform() { Touch(); }
 
     Transform* parent() const { return parent_; }
     // Keeps the world pose when worldPositionStays; null makes it a root.
@@ -23,13 +24,22 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
 
     const Vector3& localPosition() const { return localPosition_; }
-    void localPosition(const Vector3& v) { localPosition_ = v; }
+    void localPosition(const Vector3& v) {
+        localPosition_ = v;
+        Touch();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void localRotation(const Quaternion& q) { localRotation_ = q; }
+    void localRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touch();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void localScale(const Vector3& v) { localScale_ = v; }
+    void localScale(const Vector3& v) {
+        localScale_ = v;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return Quat::EulerAngles(localRotation_); }
-    void localEulerAngles(const Vector3& e) { localRotation_ = Quat::Euler(e); }
+    void localEulerAngles(const Vector3& e) { localRotation(Quat::Euler(e)); }
 
     Vector3 position() const;
     void position(const Vector3& world);
@@ -50,6 +60,19 @@ public:
     void Rotate(const Vector3& eulerDegrees, bool relativeToSelf = true);
     void LookAt(const Vector3& worldTarget, const Vector3& up = Vec3::up);
 
+    // The pose clock ticks at every change of any transform's local position,
+    // rotation, scale or parent (setting a value equal to the old one counts),
+    // and each transform keeps the tick of its own last change. Nothing on the
+    // way from this transform to the root changed after `tick` when this is
+    // true, so its world pose is as it was then (the physics world's scan of
+    // static colliders reads it so).
+    static uint64_t poseClock() { return poseClock_; }
+    bool PoseUnchangedSince(uint64_t tick) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->poseChanged_ > tick) return false;
+        return true;
+    }
+
 private:
     friend class GameObject;
     friend class Runtime;
@@ -58,4 +81,8 @@ private:
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    uint64_t poseChanged_ = 0;
+    static inline uint64_t poseClock_ = 0;
+
+    void Touch() { poseChanged_ = ++poseClock_; }
 };

@@ -313,9 +313,10 @@ void PhysicsWorld::SyncStructure() {
 
 void PhysicsWorld::SyncTransforms() {
     SyncStructure();
-    // Hundreds of statics, most of them roots that never move: for those the
-    // scan is this comparison, with each transform asked for a few entries
-    // ahead as they lie anywhere in the heap.
+    // Hundreds of statics that never move, in levels' hierarchies: for those
+    // the scan is a walk up the parents asking each when it last changed,
+    // with each transform asked for a few entries ahead as they lie anywhere
+    // in the heap. Only a collider whose transforms changed is looked at.
     constexpr std::size_t kAhead = 8;
     const std::size_t n = watches_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -324,13 +325,10 @@ void PhysicsWorld::SyncTransforms() {
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
-        const Watch& w = watches_[i];
-        if (w.rootStatic) {
-            const Transform& t = *w.transform;
-            if (!t.parent() && SameBits(t.localPosition(), w.position) && SameBits(t.localRotation(), w.rotation) &&
-                SameBits(t.localScale(), w.scale))
-                continue;
-        }
+        Watch& w = watches_[i];
+        if (w.seen != 0 && w.transform->PoseUnchangedSince(w.seen)) continue;
+        // Before the check: a change of placement it makes sets seen back to 0.
+        w.seen = Transform::poseClock();
         CheckCollider(*w.proxy);
     }
     SyncStructure();
@@ -384,13 +382,7 @@ void PhysicsWorld::Moved(ColliderProxy& p, const Pose& pose) {
     }
 }
 
-void PhysicsWorld::RefreshWatch(const ColliderProxy& p) {
-    Watch& w = watches_[static_cast<std::size_t>(p.index)];
-    w.rootStatic = (p.placement == Placement::Static || p.placement == Placement::Trigger) && !p.parent;
-    w.position = p.pose.position;
-    w.rotation = p.pose.rotation;
-    w.scale = p.pose.scale;
-}
+void PhysicsWorld::RefreshWatch(const ColliderProxy& p) { watches_[static_cast<std::size_t>(p.index)].seen = 0; }
 
 void PhysicsWorld::CheckBody(BodyProxy& b) {
     const Transform& t = *b.rigidbody->transform;
@@ -408,7 +400,7 @@ bool PhysicsWorld::NeedsConvex(const ColliderProxy& p, const BodyProxy* owner) c
 BodyProxy* PhysicsWorld::FindOwner(const Collider& c) const {
     for (const Transform* t = c.transform; t; t = t->parent())
         for (const auto& component : t->gameObject->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->proxy_) return rb->proxy_;
+            if (auto* rb = TypeCast<Rigidbody, Component>::Of(component.get()); rb && rb->proxy_) return rb->proxy_;
     return nullptr;
 }
 

@@ -105,15 +105,15 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
 
-    // What the per-step scan reads of a collider, one cache line each, in
-    // the order of colliders_ (same index).
-    struct alignas(64) Watch {
+    // What the per-step scan reads of a collider, in the order of colliders_
+    // (same index).
+    struct Watch {
         const Transform* transform = nullptr;
         ColliderProxy* proxy = nullptr;
-        Vector3 position{0, 0, 0};  // the pose as placed, for root statics
-        Quaternion rotation{1, 0, 0, 0};
-        Vector3 scale{1, 1, 1};
-        bool rootStatic = false;  // a Static or Trigger placement without a parent
+        // The pose clock when the collider was last found where its
+        // transforms put it; 0 after any change of its placement, so the
+        // next scan looks at it again.
+        uint64_t seen = 0;
     };
     void RefreshWatch(const ColliderProxy& p);
 

@@ -1,6 +1,9 @@
 #include "engine/tween/Easing.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "engine/core/Math.h"
 
@@ -72,9 +75,8 @@ float FlashRuns(float t, Ease shape) {
     return run % 2 == 0 ? local : 1.0f - local;
 }
 
-}  // namespace
-
-float Easing::Evaluate(Ease ease, float t) {
+// The body of Evaluate, inlined there and into one function per ease.
+[[gnu::always_inline]] inline float EaseValue(Ease ease, float t) {
     if (!(t > 0.0f)) return 0.0f;  // NaN lands on the start too
     if (t >= 1.0f) return 1.0f;
     switch (ease) {
@@ -119,6 +121,26 @@ float Easing::Evaluate(Ease ease, float t) {
         case Ease::InOutFlash: return FlashRuns(t, Ease::InOutQuad);
     }
     return t;
+}
+
+constexpr std::size_t kEases = static_cast<std::size_t>(Ease::InOutFlash) + 1;
+
+template <std::size_t E> float CurveFor(float t) { return EaseValue(static_cast<Ease>(E), t); }
+float UnknownCurve(float t) { return EaseValue(static_cast<Ease>(kEases), t); }
+
+template <std::size_t... E>
+constexpr std::array<Easing::Curve, kEases> CurveTable(std::index_sequence<E...>) {
+    return {&CurveFor<E>...};
+}
+constexpr std::array<Easing::Curve, kEases> kCurves = CurveTable(std::make_index_sequence<kEases>{});
+
+}  // namespace
+
+float Easing::Evaluate(Ease ease, float t) { return EaseValue(ease, t); }
+
+Easing::Curve Easing::CurveOf(Ease ease) {
+    const auto i = static_cast<std::size_t>(ease);
+    return i < kEases ? kCurves[i] : &UnknownCurve;
 }
 
 const char* Easing::Name(Ease ease) {

@@ -10,6 +10,10 @@ public:
     // t in [0, 1] (clamped); exactly 0 at t <= 0 and exactly 1 at t >= 1, so
     // a tween lands exactly on its end values.
     static float Evaluate(Ease ease, float t);
+    // Evaluate for one ease, as a function of t alone: the same values, bit
+    // for bit, without choosing the curve at each call.
+    using Curve = float (*)(float t);
+    static Curve CurveOf(Ease ease);
     // The enumerator's own name, for logs and test messages.
     static const char* Name(Ease ease);
 

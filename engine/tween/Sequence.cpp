@@ -62,6 +62,7 @@ Tween* Sequence::AddCallbackAt(float atPosition) {
 
 void Sequence::AddItem(Tween& tween, float at, float span) {
     tween.parent_ = this;
+    tween.Restate();
     engine_->dirty_ = true;  // its entry in the engine's list goes at the next compaction
     items_.push_back(Item{&tween, at, span, 0.0f, false});
     if (at + span > duration_) duration_ = at + span;
@@ -230,6 +231,7 @@ void Sequence::DieItems(bool runOnKill) {
         Tween& tween = *item.tween;
         if (tween.killed_) continue;
         tween.killed_ = true;
+        tween.steady_ = false;
         if (runOnKill && tween.onKill_) tween.onKill_();
     }
 }

@@ -48,7 +48,7 @@ void WarnNested(const char* what) {
 // ---------------------------------------------------------------- settings
 
 Tween& Tween::SetEase(Ease ease) {
-    ease_ = ease;
+    UseEase(ease);
     return *this;
 }
 
@@ -60,6 +60,7 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::SetLoops(int32_t loops, LoopType loopType) {
     loops_ = loops == 0 ? 1 : (loops < 0 ? -1 : loops);
     loopType_ = loopType;
+    Restate();
     return *this;
 }
 
@@ -130,6 +131,7 @@ void Tween::Pause() {
         return;
     }
     playing_ = false;
+    Restate();
 }
 
 void Tween::Play() {
@@ -139,6 +141,7 @@ void Tween::Play() {
         return;
     }
     playing_ = true;
+    Restate();
 }
 
 float Tween::Elapsed() const {
@@ -152,7 +155,7 @@ TweenHandle Tween::handle() const { return TweenHandle(*this); }
 namespace {
 // Tweens sit apart in the pool: ask for the two hot cache lines of a tween a
 // few steps before the pass reaches it.
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr std::size_t kPrefetchAhead = 16;
 }  // namespace
 
 void Tween::Step(float dt) {
@@ -181,6 +184,7 @@ void Tween::Step(float dt) {
 }
 
 void Tween::StepEach(const std::vector<Tween*>& tweens, std::size_t count, float deltaTime, float unscaledDeltaTime) {
+    const float clocks[2] = {deltaTime, unscaledDeltaTime};  // by independentUpdate_
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kPrefetchAhead < count) {
             const char* ahead = reinterpret_cast<const char*>(tweens[i + kPrefetchAhead]);
@@ -188,9 +192,23 @@ void Tween::StepEach(const std::vector<Tween*>& tweens, std::size_t count, float
             __builtin_prefetch(ahead + 64);
         }
         Tween* t = tweens[i];
-        if (t->killed_ || t->parent_) continue;
-        t->Step(t->independentUpdate_ ? unscaledDeltaTime : deltaTime);
+        const float dt = clocks[t->independentUpdate_];
+        if (t->steady_)
+            t->StepSteady(dt);
+        else if (!t->killed_ && !t->parent_)
+            t->Step(dt);
     }
+}
+
+void Tween::StepSteady(float dt) {
+    if (!TargetAlive()) {
+        StopQuietly();
+        return;
+    }
+    position_ += dt * timeScale_;
+    if (position_ >= duration_ && PassLoopEnds()) return;
+    accessor_.SetLerp(start_, end_, curve_(position_ / duration_));
+    if (hasOnUpdate_ && !killed_) onUpdate_();
 }
 
 bool Tween::PassLoopEnds() {
@@ -261,6 +279,7 @@ bool Tween::Startup() {
         StopQuietly();
         return false;
     }
+    Restate();
     return true;
 }
 
@@ -293,7 +312,7 @@ void Tween::Apply(int64_t loop, float fraction) {
     const int64_t k = loopType_ == LoopType::Incremental ? loop : 0;
     // Most tweens are values in their first (or only) kind of loop.
     if (kind_ == Kind::Value && k == 0) {
-        accessor_.Set(LerpExact(start_, end_, eased));
+        accessor_.SetLerp(start_, end_, eased);
         return;
     }
     ApplyEased(k, eased);
@@ -353,6 +372,7 @@ void Tween::RunOnComplete() {
 void Tween::Die() {
     if (killed_) return;
     killed_ = true;
+    steady_ = false;
     engine_->dirty_ = true;
     if (kind_ == Kind::Sequence) static_cast<Sequence*>(this)->DieItems(true);
     if (onKill_) onKill_();
@@ -362,6 +382,7 @@ void Tween::StopQuietly() {
     Tween* root = parent_ ? static_cast<Tween*>(parent_) : this;
     if (root->killed_) return;
     root->killed_ = true;
+    root->steady_ = false;
     engine_->dirty_ = true;
     if (root->kind_ == Kind::Sequence) static_cast<Sequence*>(root)->DieItems(false);
 }
@@ -421,5 +442,6 @@ void Tween::Release() {
     onKill_.Reset();
     shake_.clear();
     parent_ = nullptr;
+    steady_ = false;
     serial_ = 0;
 }

@@ -28,6 +28,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Easing.h"
 #include "engine/tween/InlineFunction.h"
 #include "engine/tween/LoopType.h"
 #include "engine/tween/TweenAccessor.h"
@@ -113,7 +114,18 @@ private:
     // may append more, which wait for the next pass).
     static void StepEach(const std::vector<Tween*>& tweens, std::size_t count, float deltaTime, float unscaledDeltaTime);
     // One tween's share of the pass: dt is the engine clock it follows.
-    [[gnu::always_inline]] inline void Step(float dt);
+    void Step(float dt);
+    // Step for a steady tween: the same work with the settled questions left out.
+    [[gnu::always_inline]] inline void StepSteady(float dt);
+    void UseEase(Ease ease) {
+        ease_ = ease;
+        curve_ = Easing::CurveOf(ease);
+    }
+    // Works out steady_ again; called wherever a field it depends on changes.
+    void Restate() {
+        steady_ = kind_ == Kind::Value && started_ && playing_ && !killed_ && !parent_ &&
+                  loopType_ == LoopType::Restart;
+    }
     // Lets the delay run out of `step`; false while it still runs.
     bool ConsumeDelay(float& step);
     // Reads the start value and runs OnStart; false if that ended the tween
@@ -149,7 +161,7 @@ private:
     // Two cache lines hold all one frame of a running tween reads: the clock
     // and flags, then the values and the setter.
     Sequence* parent_ = nullptr;    // the sequence driving this tween, or null
-    uint64_t serial_ = 0;           // 0 while the slot is free
+    Easing::Curve curve_ = nullptr;  // Easing::CurveOf(ease_)
     int64_t completedLoops_ = 0;
     ObjectHandle target_;           // serial 0: none
     Kind kind_ = Kind::Value;
@@ -163,6 +175,9 @@ private:
     bool hasOnUpdate_ = false;      // spares reading onUpdate_ every frame
     bool relative_ = false;
     bool completing_ = false;       // OnComplete is running or has run
+    // A started, playing, unnested value tween of restarting loops, not
+    // killed: most of a frame's tweens, which take the short way through it.
+    bool steady_ = false;
     int32_t loops_ = 1;             // -1: endless
     float duration_ = 0;            // one loop, seconds
     float timeScale_ = 1;
@@ -179,6 +194,7 @@ private:
     int32_t intStart_ = 0;
     int32_t intEnd_ = 0;
     TweenEngine* engine_ = nullptr;
+    uint64_t serial_ = 0;           // 0 while the slot is free
     uint32_t slot_ = 0;
     InlineFunction<void()> onUpdate_;
     InlineFunction<void()> onComplete_;

@@ -3,8 +3,9 @@
 // small buffer (on the heap only when the pair is large). Values travel as a
 // Vector4 (float: x; Vector2: xy; Vector3: xyz; Color: rgba; Quaternion: xyzw)
 // or as an int32_t, so the tween's arithmetic is the same for every type.
-// The setter's entry point sits beside the buffer: a frame calls it without
-// another load.
+// The entry point of a frame's usual work, the lerp between two values and
+// the setter, sits beside the buffer: a frame calls it without another load,
+// and it works in the value's own type (a float tween lerps one float).
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,9 @@ public:
         constexpr bool inlined = sizeof(Pair) <= kCapacity && alignof(Pair) <= alignof(std::max_align_t);
         using Storage = Stored<Pair, inlined>;
         static constexpr Ops ops = {
+            [](void* b, const Vector4& v) {
+                if constexpr (!std::is_same_v<T, int32_t>) Storage::Of(b).set(Unpack<T>(v));
+            },
             [](void* b) -> Vector4 {
                 if constexpr (std::is_same_v<T, int32_t>) return {};
                 else return Pack<T>(static_cast<T>(Storage::Of(b).get()));
@@ -68,8 +72,9 @@ public:
         };
         Reset();
         Storage::Create(buffer_, Pair{std::forward<G>(getter), std::forward<S>(setter)});
-        set_ = [](void* b, const Vector4& v) {
-            if constexpr (!std::is_same_v<T, int32_t>) Storage::Of(b).set(Unpack<T>(v));
+        lerp_ = [](void* b, const Vector4& from, const Vector4& to, float t) {
+            if constexpr (!std::is_same_v<T, int32_t> && !std::is_same_v<T, Quaternion>)
+                Storage::Of(b).set(Lerp<T>(from, to, t));
         };
         ops_ = &ops;
     }
@@ -77,17 +82,21 @@ public:
     void Reset() {
         if (ops_) ops_->destroy(buffer_);
         ops_ = nullptr;
-        set_ = nullptr;
+        lerp_ = nullptr;
     }
 
     explicit operator bool() const { return ops_ != nullptr; }
     Vector4 Get() const { return ops_->get(buffer_); }
-    void Set(const Vector4& v) const { set_(buffer_, v); }
+    void Set(const Vector4& v) const { ops_->set(buffer_, v); }
+    // Sets from * (1 - t) + to * t, each channel of T worked alone: the same
+    // bits as the Vector4 lerp. Not for int32_t or Quaternion values.
+    void SetLerp(const Vector4& from, const Vector4& to, float t) const { lerp_(buffer_, from, to, t); }
     int32_t GetInt() const { return ops_->getInt(buffer_); }
     void SetInt(int32_t v) const { ops_->setInt(buffer_, v); }
 
 private:
     struct Ops {
+        void (*set)(void*, const Vector4&);
         Vector4 (*get)(void*);
         int32_t (*getInt)(void*);
         void (*setInt)(void*, int32_t);
@@ -110,7 +119,16 @@ private:
         }
     };
 
-    void (*set_)(void*, const Vector4&) = nullptr;
+    template <class T> static T Lerp(const Vector4& a, const Vector4& b, float t) {
+        const float s = 1.0f - t;
+        if constexpr (std::is_same_v<T, float>) return a.x * s + b.x * t;
+        else if constexpr (std::is_same_v<T, Vector2>) return {a.x * s + b.x * t, a.y * s + b.y * t};
+        else if constexpr (std::is_same_v<T, Vector3>)
+            return {a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t};
+        else return {a.x * s + b.x * t, a.y * s + b.y * t, a.z * s + b.z * t, a.w * s + b.w * t};
+    }
+
+    void (*lerp_)(void*, const Vector4&, const Vector4&, float) = nullptr;
     const Ops* ops_ = nullptr;
     alignas(std::max_align_t) mutable unsigned char buffer_[kCapacity];
 };

@@ -18,7 +18,7 @@ void TweenEngine::Reset(Tween& t, Tween::Kind kind) {
     t.engine_ = this;
     t.parent_ = nullptr;
     t.kind_ = kind;
-    t.ease_ = Tweens::defaultEase;
+    t.UseEase(Tweens::defaultEase);
     t.loopType_ = LoopType::Restart;
     t.playing_ = true;
     t.independentUpdate_ = false;
@@ -27,6 +27,7 @@ void TweenEngine::Reset(Tween& t, Tween::Kind kind) {
     t.killed_ = false;
     t.hasOnUpdate_ = false;
     t.completing_ = false;
+    t.steady_ = false;
     t.relative_ = false;
     t.loops_ = 1;
     t.duration_ = 0;
@@ -80,7 +81,7 @@ Sequence& TweenEngine::CreateSequence() {
         freeSequences_.reserve(sequences_.size());
     }
     Reset(*s, Tween::Kind::Sequence);
-    s->ease_ = Ease::Linear;  // a sequence's clock is never eased
+    s->UseEase(Ease::Linear);  // a sequence's clock is never eased
     active_.push_back(s);
     return *s;
 }

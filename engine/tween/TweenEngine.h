@@ -4,18 +4,18 @@
 // (Tweens does it for you). Game-time tweens advance by deltaTime and
 // real-time ones by unscaledDeltaTime, in Animate, after the routines.
 //
-// Storage is stable: tweens sit in deques that only grow, ended tweens go
+// Storage is stable: tweens sit in block pools that only grow, ended tweens go
 // back to a free list after the pass in which they ended, and the pass
 // allocates nothing once the pool and its lists have grown to the game's
 // peak number of tweens.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
+#include "engine/tween/BlockPool.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 
@@ -60,8 +60,8 @@ private:
     static bool Aims(ObjectHandle tweenTarget, const Object* target);
     static bool Hits(const Tween& t, const Object* target);
 
-    std::deque<Tween> tweens_;
-    std::deque<Sequence> sequences_;
+    BlockPool<Tween, 64> tweens_;
+    BlockPool<Sequence, 16> sequences_;
     std::vector<Tween*> freeTweens_;
     std::vector<Sequence*> freeSequences_;
     std::vector<Tween*> slots_;   // every pooled tween by slot number

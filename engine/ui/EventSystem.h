@@ -28,6 +28,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/TypeCast.h"
 #include "engine/ui/PointerEventData.h"
 
 class Canvas;
@@ -119,7 +120,7 @@ H* EventSystem::FindHandler(GameObject* from, GameObject** holder) {
         GameObject* go = t->gameObject;
         if (!go->activeInHierarchy()) continue;
         for (Component* c : go->GetComponents<Component>()) {
-            auto* h = dynamic_cast<H*>(c);
+            auto* h = TypeCast<H, Component>::Of(c);
             if (!h || !c->isEnabled()) continue;
             if (holder) *holder = go;
             return h;
@@ -133,12 +134,12 @@ bool EventSystem::Execute(GameObject* object, F&& call) {
     if (!object || !object->activeInHierarchy()) return false;
     std::vector<Ref<Component>> targets;
     for (Component* c : object->GetComponents<Component>())
-        if (dynamic_cast<H*>(c)) targets.emplace_back(c);
+        if (TypeCast<H, Component>::Of(c)) targets.emplace_back(c);
     bool any = false;
     for (const Ref<Component>& r : targets) {
         Component* c = r.get();
         if (!c || !c->isEnabled() || !c->gameObject->activeInHierarchy()) continue;
-        call(*dynamic_cast<H*>(c));
+        call(*TypeCast<H, Component>::Of(c));
         any = true;
     }
     return any;

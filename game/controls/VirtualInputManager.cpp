@@ -23,6 +23,7 @@ void VirtualInputManager::RegisterVirtualAxis(std::shared_ptr<VirtualAxis> axis)
     if (!axis->matchWithInputManager) activeInput_.alwaysUseVirtual.push_back(axis->name);
     std::string name = axis->name;
     activeInput_.virtualAxes.emplace(std::move(name), std::move(axis));
+    activeInput_.namesCurrent = false;
 }
 
 void VirtualInputManager::RegisterVirtualButton(std::shared_ptr<VirtualButton> button) {
@@ -34,16 +35,21 @@ void VirtualInputManager::RegisterVirtualButton(std::shared_ptr<VirtualButton> b
     if (!button->matchWithInputManager) activeInput_.alwaysUseVirtual.push_back(button->name);
     std::string name = button->name;
     activeInput_.virtualButtons.emplace(std::move(name), std::move(button));
+    activeInput_.namesCurrent = false;
 }
 
 void VirtualInputManager::UnRegisterVirtualAxis(std::string_view name) {
-    if (auto it = activeInput_.virtualAxes.find(name); it != activeInput_.virtualAxes.end())
+    if (auto it = activeInput_.virtualAxes.find(name); it != activeInput_.virtualAxes.end()) {
         activeInput_.virtualAxes.erase(it);
+        activeInput_.namesCurrent = false;
+    }
 }
 
 void VirtualInputManager::UnRegisterVirtualButton(std::string_view name) {
-    if (auto it = activeInput_.virtualButtons.find(name); it != activeInput_.virtualButtons.end())
+    if (auto it = activeInput_.virtualButtons.find(name); it != activeInput_.virtualButtons.end()) {
         activeInput_.virtualButtons.erase(it);
+        activeInput_.namesCurrent = false;
+    }
 }
 
 void VirtualInputManager::UnRegisterVirtualAxis(const char* name) {
@@ -103,8 +109,22 @@ void VirtualInputManager::SetVirtualMousePositionY(float y) { activeInput_.virtu
 void VirtualInputManager::SetVirtualMousePositionZ(float z) { activeInput_.virtualMousePosition.z = z; }
 Vector3 VirtualInputManager::MousePosition() { return activeInput_.virtualMousePosition; }
 
-std::vector<std::string> VirtualInputManager::AxisNames() { return SortedNames(activeInput_.virtualAxes); }
-std::vector<std::string> VirtualInputManager::ButtonNames() { return SortedNames(activeInput_.virtualButtons); }
+void VirtualInputManager::RefreshNames() {
+    if (activeInput_.namesCurrent) return;
+    activeInput_.axisNames = SortedNames(activeInput_.virtualAxes);
+    activeInput_.buttonNames = SortedNames(activeInput_.virtualButtons);
+    activeInput_.namesCurrent = true;
+}
+
+const std::vector<std::string>& VirtualInputManager::AxisNames() {
+    RefreshNames();
+    return activeInput_.axisNames;
+}
+
+const std::vector<std::string>& VirtualInputManager::ButtonNames() {
+    RefreshNames();
+    return activeInput_.buttonNames;
+}
 
 const std::vector<std::string>& VirtualInputManager::AlwaysUseVirtual() { return activeInput_.alwaysUseVirtual; }
 

@@ -53,8 +53,10 @@ public:
     static Vector3 MousePosition();
 
     // The names of every axis and every button registered now, in name order.
-    static std::vector<std::string> AxisNames();
-    static std::vector<std::string> ButtonNames();
+    // The lists are kept between calls (a tape reads them every step) and
+    // stay valid until the next registration or removal.
+    static const std::vector<std::string>& AxisNames();
+    static const std::vector<std::string>& ButtonNames();
 
     // Names registered with matchWithInputManager false.
     static const std::vector<std::string>& AlwaysUseVirtual();
@@ -72,7 +74,11 @@ private:
         ButtonMap virtualButtons;
         std::vector<std::string> alwaysUseVirtual;
         Vector3 virtualMousePosition{0, 0, 0};
+        std::vector<std::string> axisNames, buttonNames;  // sorted, while namesCurrent
+        bool namesCurrent = false;
     };
+
+    static void RefreshNames();
 
     static VirtualAxis& AxisOrNew(std::string_view name);
     static VirtualButton& ButtonOrNew(std::string_view name);

@@ -102,19 +102,23 @@ void DailyBonus::GiveBonus(int32_t bonusID) {
     }
     const Bonus& bonus = dailyBonuses[static_cast<std::size_t>(bonusID)];
     SoundManager::PlayFX(FX::ButtonClick);
-    if (bonus.bonusType == BonusType::Coins) {
-        // Saved at once by the count-up, so leaving during it loses nothing.
-        if (CoinsManager* coins = CoinsManager::instance.get())
-            coins->AddCoinsAnimation(bonus.integer);
-        else
-            Debug::LogWarning("DailyBonus: no coin counter in this scene; the reward is not paid");
-    }
+    // The reward and the record of its collection are saved in one commit: a
+    // game killed between them would offer the same card again and pay twice.
+    PlayerPrefs::Transaction([&] {
+        if (bonus.bonusType == BonusType::Coins) {
+            // Saved at once by the count-up, so leaving during it loses nothing.
+            if (CoinsManager* coins = CoinsManager::instance.get())
+                coins->AddCoinsAnimation(bonus.integer);
+            else
+                Debug::LogWarning("DailyBonus: no coin counter in this scene; the reward is not paid");
+        }
+        Constants::SetDailyBonusDontShowAgain(0);
+        Constants::SetDailyBonusLastTime(DateTimeText::Now());
+        // After the last reward the next day starts the cycle again.
+        const bool last = static_cast<std::size_t>(bonusID) + 1 >= dailyBonuses.size();
+        Constants::SetDailyBonusNumber(last ? 0 : bonusID + 1);
+    });
     if (Button* card = bonus.bonusButton.get()) card->interactable = false;
-    Constants::SetDailyBonusDontShowAgain(0);
-    Constants::SetDailyBonusLastTime(DateTimeText::Now());
-    // After the last reward the next day starts the cycle again.
-    const bool last = static_cast<std::size_t>(bonusID) + 1 >= dailyBonuses.size();
-    Constants::SetDailyBonusNumber(last ? 0 : bonusID + 1);
     if (GameObject* panel = dailyBonusUIObject.get()) panel->SetActive(false);
 }
 

@@ -49,11 +49,10 @@ void LevelRecord::OnEnable() {
     target->text = Line(static_cast<double>(stored), stars, starCount, showTime);
 }
 
-namespace {
-const bool registered = ComponentRegistration<LevelRecord>("LevelRecord")
+template <>
+const bool ComponentTable<LevelRecord>::registered = ComponentRegistration<LevelRecord>("LevelRecord")
                             .Field("level", &LevelRecord::level)
                             .Field("starCount", &LevelRecord::starCount)
                             .Field("showTime", &LevelRecord::showTime)
                             .Field("text", &LevelRecord::text)
                             .Commit();
-}

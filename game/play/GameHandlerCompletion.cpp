@@ -125,17 +125,21 @@ Routine GameHandler::Delay_LevCompHandler() {
     const bool firstRun = !rewardPaid_;
     rewardPaid_ = true;
     LevelHandler* level = CurrentLevel();
-    // Balloon levels have paid their coins balloon by balloon; the Coins text keeps their total.
-    if (firstRun && level && !level->isTimerBaloonLevel) {
-        CoinsCounter = RewardWithBonus(level->LevelReward);
-        SavedCounter::Add(MyGameConstants::Coins, CoinsCounter);
-        StartCoroutine(CoinsAnimator(CoinsCounter));
-    }
+    // The reward and the unlock it earns are saved in one commit, so a game
+    // killed between them cannot keep the coins of a level it still shows locked.
+    PlayerPrefs::Transaction([&] {
+        // Balloon levels have paid their coins balloon by balloon; the Coins text keeps their total.
+        if (firstRun && level && !level->isTimerBaloonLevel) {
+            CoinsCounter = RewardWithBonus(level->LevelReward);
+            SavedCounter::Add(MyGameConstants::Coins, CoinsCounter);
+            StartCoroutine(CoinsAnimator(CoinsCounter));
+        }
+        if (firstRun) {
+            UnlockNextLevel(LevelNo);
+            KeepBestStars(LevelNo, starsCollectedCount);
+        }
+    });
     CountUp(Stars, starsCollectedCount, 0.5f, 2.0f);
-    if (firstRun) {
-        UnlockNextLevel(LevelNo);
-        KeepBestStars(LevelNo, starsCollectedCount);
-    }
 
     SetActive(CounterBG, false);
     if (GameObject* timer = TimerBG.get(); timer && timer->activeSelf()) timer->SetActive(false);

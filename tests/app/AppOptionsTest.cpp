@@ -62,6 +62,19 @@ TEST(AppOptions, RunLengthsStopAtASimulatedDay) {
     EXPECT_EQ(zero.options.seconds, 0.0);
 }
 
+TEST(AppOptions, APrefEventPauseIsUpToASecond) {
+    for (const char* bad : {"-0.5", "1000.5", "nan", "inf", "two"}) {
+        SCOPED_TRACE(bad);
+        Parsed p = Parse({"--pref-event-pause", bad});
+        EXPECT_EQ(p.exit, 2);
+        EXPECT_NE(p.err.find(std::string("milliseconds from 0 to 1000, got '") + bad + "'"), std::string::npos) << p.err;
+    }
+    Parsed pause = Parse({"--pref-event-pause", "2.5"});
+    EXPECT_EQ(pause.exit, std::nullopt) << pause.err;
+    EXPECT_EQ(pause.options.prefEventPause, 2.5);
+    EXPECT_EQ(Parse({}).options.prefEventPause, 0.0);
+}
+
 // A replay sets its own level, seed, store and length; it takes none of them from the command line.
 TEST(AppOptions, AReplayTakesNothingItWouldHaveToIgnore) {
     for (std::vector<std::string> other : std::vector<std::vector<std::string>>{

@@ -217,6 +217,18 @@ TEST_F(Audio, AMissingClipIsReportedOnceAndPlaysNothing) {
     EXPECT_NE(errors[0].find("sounds/no_such_sound.wav"), std::string::npos);
 }
 
+TEST_F(Audio, TheRecordKeepsTheLatestEventsAndCountsTheOthers) {
+    const std::size_t kept = NullAudioBackend::kEventsKept;
+    for (std::size_t i = 0; i < kept + 10; ++i) source->Play();  // each replaces the last: Stop, then Play
+    ASSERT_EQ(heard->events().size(), kept);
+    const std::size_t total = heard->eventsDropped() + kept;
+    EXPECT_EQ(total, 2 * (kept + 10) - 1) << "every event is either kept or counted";
+    EXPECT_EQ(heard->events().back().kind, AudioEvent::Kind::Play);
+    heard->ClearEvents();
+    EXPECT_TRUE(heard->events().empty());
+    EXPECT_EQ(heard->eventsDropped(), total);
+}
+
 TEST(AudioClip, LengthComesFromTheWavHeader) {
     std::string error;
     auto clip = AudioClip::LoadWav(std::string(PROPWASH_CONTENT_DIR) + "/sounds/tick.wav", "sounds/tick.wav", error);

@@ -12,6 +12,7 @@
 #include "game/progress/PrefKeys.h"
 #include "tests/menu/BonusMenu.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StoreOnDisk.h"
 
 using Velkor::Constants;
 
@@ -99,6 +100,19 @@ TEST_F(DailyBonusTest, CollectingCoinsSavesThemAtOnceAndAdvancesTheStreak) {
     EXPECT_EQ(Velkor::DateTimeText::Parse(Constants::GetDailyBonusLastTime()), Velkor::DateTimeText::NowLocal());
     Run(3);
     EXPECT_EQ(coins->coinsText[0]->text, std::to_string(50 + Reward(0)));
+}
+
+// A game killed after the coins but before the streak would offer the card again.
+TEST_F(DailyBonusTest, TheCoinsReachTheStoreFileInTheSameCommitAsTheStreak) {
+    MyGameConstants::SetCoins(50);
+    StoreOnDisk store;
+    Launch();
+    consent->Yes();
+    Run(1.1);
+    ASSERT_TRUE(PanelShown());
+    store.SnapshotWhenTold("Coins", {"Coins", "DAILY_BONUS_DONT_SHOW_AGAIN", "DAILY_BONUS_NUMBER_"});
+    bonus->GiveBonus(0);
+    EXPECT_EQ(store.snapshot(), "Coins=150 DAILY_BONUS_DONT_SHOW_AGAIN=0 DAILY_BONUS_NUMBER_=1");
 }
 
 TEST_F(DailyBonusTest, AWeaponUnlockPaysNothingButAdvancesTheStreak) {

@@ -173,6 +173,46 @@ TEST(Raycast, FollowsAStaticColliderMovedByCode) {
     EXPECT_NEAR(hit.distance, 9.5f, 0.01f);
 }
 
+TEST(Raycast, FollowsAStaticColliderWhoseAncestorsMoveOrChange) {
+    struct Case {
+        const char* name;
+        void (*change)(Transform& top, Transform& middle, Transform& otherTop);
+        Vector3 expectedCentre;  // of the unit box, 5 m up from the top object
+    };
+    const Case cases[] = {
+        {"the top object moved", [](Transform& t, Transform&, Transform&) { t.position({10, 0, 0}); }, {10, 5, 0}},
+        {"the middle one moved", [](Transform&, Transform& m, Transform&) { m.localPosition({0, 5, -8}); }, {0, 5, -8}},
+        {"the top one turned", [](Transform& t, Transform&, Transform&) { t.rotation(Quat::Euler(0, 0, -90)); },
+         {5, 0, 0}},
+        {"the top one scaled", [](Transform& t, Transform&, Transform&) { t.localScale({2, 2, 2}); }, {0, 10, 0}},
+        {"the middle one moved under another top",
+         [](Transform&, Transform& m, Transform& other) { m.SetParent(&other, false); }, {-20, 5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        GameObject* top = GameObject::Create("Top");
+        GameObject* other = GameObject::Create("OtherTop");
+        other->transform->position({-20, 0, 0});
+        GameObject* middle = GameObject::Create("Middle", top->transform);
+        middle->transform->localPosition({0, 5, 0});
+        GameObject* box = MakeBox("Box", {0, 0, 0}, {1, 1, 1});
+        box->transform->SetParent(middle->transform, false);
+        Steps(3);
+        ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vec3::down));
+        c.change(*top->transform, *middle->transform, *other->transform);
+        Steps(1);
+        RaycastHit hit;
+        const Vector3 from = c.expectedCentre + Vector3(0, 20, 0);
+        ASSERT_TRUE(Physics::Raycast(from, Vec3::down, hit));
+        EXPECT_NEAR(hit.point.x, c.expectedCentre.x, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.expectedCentre.z, 1e-3f);
+        EXPECT_GT(hit.point.y, c.expectedCentre.y);  // the box's top, above its centre
+        EXPECT_LT(hit.point.y, c.expectedCentre.y + 1.01f);
+        if (c.expectedCentre.x != 0 || c.expectedCentre.z != 0) EXPECT_FALSE(Physics::Raycast({0, 20, 0}, Vec3::down, 16.0f));
+    }
+}
+
 TEST(Raycast, HitsATerrainAtItsHeight) {
     Runtime rt;
     GameObject* land = GameObject::Create("Land");

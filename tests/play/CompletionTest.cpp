@@ -11,6 +11,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "tests/support/GameplayFixture.h"
+#include "tests/support/StoreOnDisk.h"
 
 namespace play_test {
 namespace {
@@ -102,6 +103,19 @@ TEST_F(Completion, ATimedBalloonLevelPaysNothingAndKeepsTheBalloonMoneyOnTheDial
 }
 
 // --- unlocks ---
+
+// A game killed after the reward but before the unlock would keep the coins
+// of a level that still shows locked.
+TEST_F(Completion, TheRewardReachesTheStoreFileInTheSameCommitAsTheUnlock) {
+    kind.reward = 1000;
+    PlayerPrefs::SetInt("Coins", 50);
+    PlayerPrefs::SetInt("Unlocked_Levels", 4);
+    StoreOnDisk store;
+    Load(3, 0);
+    store.SnapshotWhenTold("Coins", {"Coins", "Unlocked_Levels"});
+    gh->LevelCompleteHandler();
+    EXPECT_EQ(store.snapshot(), "Coins=1050 Unlocked_Levels=5");
+}
 
 struct UnlockCase {
     const char* name;

@@ -35,6 +35,7 @@ TEST_F(ObjectFinderTest, FindsByFullPathOrUniqueSuffix) {
         {"Title", "Canvas/Dialog/Title"},  // inactive objects are found too
         {"Dialog/OK", "Canvas/Dialog/OK"},
         {"Panel/OK", "Canvas/Panel/OK"},
+        {"Panel", "Canvas/Panel"},  // inner objects too
         {"Canvas/Panel/OK", "Canvas/Panel/OK"},
         {"B", "B"},  // a full path beats a longer path ending with it
         {"A/B", "A/B"},
@@ -60,6 +61,12 @@ TEST_F(ObjectFinderTest, AMissingPathOffersSimilarNames) {
     ObjectFinder::Result r = ObjectFinder::Find("anel/OK");
     EXPECT_EQ(r.object, nullptr);
     EXPECT_NE(r.error.find("no object 'anel/OK'"), std::string::npos) << r.error;
+
+    // Nor is a path longer than the object's own, or with a name in it cut short.
+    for (const char* query : {"Root/Canvas/Panel/OK", "Canvas/Pane/OK", "Canvas/Panel/O"}) {
+        r = ObjectFinder::Find(query);
+        EXPECT_EQ(r.object, nullptr) << query << " found '" << r.object->Path() << "'";
+    }
 
     r = ObjectFinder::Find("ok");
     EXPECT_EQ(r.object, nullptr);

@@ -9,6 +9,8 @@
 
 #include "app/scenario/RunMonitor.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -155,6 +157,113 @@ TEST_F(ScenarioRunnerTest, UntilWaitsFrameByFrameAndTimesOut) {
         << o.message;
     EXPECT_NE(o.message.find("'Canvas/Dialog' is active"), std::string::npos) << o.message;
     EXPECT_EQ(runner->framesRun() - before, 120) << "a timeout of 2 s is 120 frames of simulated time";
+}
+
+TEST_F(ScenarioRunnerTest, UntilEitherConditionEndsAtTheFirstThatHolds) {
+    Start();
+    auto* activator = Object("Cube")->AddComponent<DelayedActivator>();
+    activator->target = Object("Canvas/Dialog");
+    activator->delay = 1.0f;
+    ScenarioRunner::Outcome o = Run("until scene 1 or active Dialog timeout 3\n");
+    ASSERT_TRUE(o.ok) << o.message;
+    EXPECT_NEAR(runner->framesRun(), 60, 1);
+
+    // A timeout says what each part found.
+    o = Run("until scene 1 or inactive Dialog timeout 0.5\n");
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(o.message.find("the active scene is 0"), std::string::npos) << o.message;
+    EXPECT_NE(o.message.find("'Canvas/Dialog' is active"), std::string::npos) << o.message;
+    // A part that cannot be checked fails the whole, though another part might hold later.
+    o = Run("expect scene 1 or text Cube = x\n");
+    EXPECT_FALSE(o.ok);
+    EXPECT_NE(o.message.find("'Cube' has no text"), std::string::npos) << o.message;
+}
+
+TEST_F(ScenarioRunnerTest, WaitForGoesOnAfterItsTimeout) {
+    Start();
+    auto* activator = Object("Cube")->AddComponent<DelayedActivator>();
+    activator->target = Object("Canvas/Dialog");
+    activator->delay = 1.0f;
+    ScenarioRunner::Outcome o = Run("wait-for active Dialog timeout 0.5\nexpect inactive Dialog\n"
+                                    "wait-for active Dialog timeout 3\nexpect active Dialog\n");
+    ASSERT_TRUE(o.ok) << o.message;
+    EXPECT_NEAR(runner->framesRun(), 60, 1) << "30 frames to the timeout, then 30 more until it holds";
+    o = Run("wait-for text Cube = x timeout 1\n");
+    EXPECT_FALSE(o.ok) << "a condition that cannot be checked still fails";
+}
+
+TEST_F(ScenarioRunnerTest, IfRunsTheBranchWhoseConditionHoldsNow) {
+    struct Case {
+        const char* before;  // run first
+        int coins;           // what the branches leave in Coins
+    };
+    // The outer if takes its else when the Dialog is inactive; nested blocks choose again.
+    const char* script = R"(if active Dialog
+  set-pref int Coins 1
+  if pref Coins = 2 or scene 0
+    set-pref int Coins 2
+  else
+    set-pref int Coins 3
+  end
+else
+  if scene 1
+    set-pref int Coins 4
+  end
+  frames 1
+end
+)";
+    const Case cases[] = {{"frames 0", 0}, {"click Panel/OK", 2}};
+    for (const Case& c : cases) {
+        Start();
+        OkOpensDialog();
+        PlayerPrefs::SetInt("Coins", 0);
+        ScenarioRunner::Outcome o = Run(std::string(c.before) + "\n" + script);
+        ASSERT_TRUE(o.ok) << c.before << ": " << o.message;
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), c.coins) << c.before;
+        EXPECT_EQ(runner->framesRun(), c.coins == 0 ? 1 : 0) << c.before;
+        runner.reset();
+        app.reset();
+    }
+    Start();
+    ScenarioRunner::Outcome o = Run("wait 0\nif text Cube = x\nend\n");
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.message.rfind("script.txt:2: if text Cube = x: 'Cube' has no text", 0), 0u) << o.message;
+}
+
+TEST_F(ScenarioRunnerTest, MemoryWritesTheProcesssFigures) {
+    Start();
+    ScenarioRunner::Outcome o = Run("memory after start\n");
+    ASSERT_TRUE(o.ok) << o.message;
+    const std::string text = out.str();
+    const auto at = text.find("script: memory after start: heap ");
+    ASSERT_NE(at, std::string::npos) << text;
+    // Some heap is in use, and /proc is there on Linux.
+    EXPECT_NE(text.find("heap 0 bytes", at), at + 27) << text;
+    EXPECT_NE(text.find(" KiB, peak ", at), std::string::npos) << text;
+}
+
+// Hours of headless play: the record of sounds heard stays bounded, and a
+// sound condition still hears the latest play.
+TEST_F(ScenarioRunnerTest, ALongRunKeepsABoundedRecordOfSounds) {
+    Start();
+    AddSoundManager();
+    auto* speaker = Object("Speaker")->GetComponent<AudioSource>();
+    ASSERT_TRUE(Run("expect sound ButtonClick or scene 0\n").ok);
+    for (int i = 0; i < 20000; ++i) {
+        speaker->Play();
+        speaker->Stop();
+        if (i % 100 == 99) app->monitor().Poll();
+    }
+    const NullAudioBackend* recorder = AudioSystem::Current()->nullBackend();
+    EXPECT_LE(recorder->events().size(), NullAudioBackend::kEventsKept);
+    EXPECT_LE(app->monitor().plays().size(), RunMonitor::kPlaysKept);
+    ScenarioRunner::Outcome o = Run("expect sound ButtonClick\n");
+    EXPECT_TRUE(o.ok) << o.message;
+    o = Run("expect sound ButtonClick\n");
+    EXPECT_FALSE(o.ok) << "one play is heard once";
+    speaker->Play();
+    o = Run("frames 1\nexpect sound ButtonClick\n");
+    EXPECT_TRUE(o.ok) << o.message;
 }
 
 TEST_F(ScenarioRunnerTest, UntilKeepsWaitingForAnObjectThatDoesNotExistYet) {

@@ -105,6 +105,7 @@ TEST(ScenarioScript, ReadsConditionsAndTimeouts) {
         {"expect text Label = \" padded \"", K::Text, "Label", "", " padded ", 30},
         {"expect pref LevelNo = 3", K::Pref, "", "LevelNo", "3", 30},
         {"until timescale = 0.001 timeout 2", K::TimeScale, "", "", "0.001", 2},
+        {"wait-for active Done timeout 400", K::Active, "Done", "", "", 400},
         {"until sound ButtonClick timeout 1", K::Sound, "", "ButtonClick", "", 1},
         {"expect playing GamePlay", K::Playing, "", "GamePlay", "", 30},
         {"expect field Plane Body Rigidbody.isKinematic = true", K::Field, "Plane Body", "Rigidbody.isKinematic",
@@ -169,6 +170,14 @@ TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
         {"advance-clock 90000", "advance-clock needs hours"},
         {"print Cube", "expected: print PATH Type.field"},
         {"crash hard", "expected: crash"},
+        {"until active A or timeout 2", "a condition on both sides of 'or'"},
+        {"expect or scene 0", "a condition on both sides of 'or'"},
+        {"expect active A or visible B", "unknown condition 'visible'"},
+        {"if", "expected: if CONDITION"},
+        {"else", "else without an if"},
+        {"end", "end without an if"},
+        {"end now", "expected: end"},
+        {"memory", "expected: memory LABEL"},
     };
     for (const Case& c : cases) {
         ScenarioScript s;
@@ -177,6 +186,64 @@ TEST(ScenarioScript, RejectsBadLinesWithTheirPosition) {
         EXPECT_FALSE(ScenarioScript::Parse(text, "bad.txt", s, error)) << c.line;
         EXPECT_EQ(error.rfind("bad.txt:3: ", 0), 0u) << c.line << " -> " << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
+    }
+}
+
+TEST(ScenarioScript, ConditionsJoinedByOrHoldWhenAnyDoes) {
+    ScenarioCommand cmd;
+    std::string error;
+    ASSERT_TRUE(ScenarioScript::ParseLine("until active Done or scene 0 or text Label = \"this or that\" timeout 5",
+                                          cmd, error))
+        << error;
+    EXPECT_EQ(cmd.condition.kind, K::Active);
+    EXPECT_EQ(cmd.condition.path, "Done");
+    ASSERT_EQ(cmd.condition.alternatives.size(), 2u);
+    EXPECT_EQ(cmd.condition.alternatives[0].kind, K::Scene);
+    EXPECT_EQ(cmd.condition.alternatives[0].sceneIndex, 0);
+    // A quoted " or " belongs to the value.
+    EXPECT_EQ(cmd.condition.alternatives[1].kind, K::Text);
+    EXPECT_EQ(cmd.condition.alternatives[1].value, "this or that");
+    EXPECT_DOUBLE_EQ(cmd.seconds, 5);
+    // A word that merely contains "or" splits nothing.
+    ASSERT_TRUE(ScenarioScript::ParseLine("expect active Door orange", cmd, error)) << error;
+    EXPECT_EQ(cmd.condition.path, "Door orange");
+    EXPECT_TRUE(cmd.condition.alternatives.empty());
+}
+
+// Each if's jump goes past its else (or to its end) and each else's to its end.
+TEST(ScenarioScript, IfBlocksNestAndKnowWhereEachBranchEnds) {
+    ScenarioScript s;
+    std::string error;
+    ASSERT_TRUE(ScenarioScript::Parse("if scene 0\n"             // 0
+                                      "  if active A\n"          // 1
+                                      "    wait 1\n"             // 2
+                                      "  end\n"                  // 3
+                                      "else\n"                   // 4
+                                      "  frames 2\n"             // 5
+                                      "end\n"                    // 6
+                                      "if active B or active C\n"  // 7
+                                      "end\n",                   // 8
+                                      "t.txt", s, error))
+        << error;
+    ASSERT_EQ(s.commands.size(), 9u);
+    EXPECT_EQ(s.commands[0].verb, V::If);
+    EXPECT_EQ(s.commands[0].jump, 5u);
+    EXPECT_EQ(s.commands[1].jump, 3u);
+    EXPECT_EQ(s.commands[4].verb, V::Else);
+    EXPECT_EQ(s.commands[4].jump, 6u);
+    EXPECT_EQ(s.commands[6].verb, V::End);
+    EXPECT_EQ(s.commands[7].jump, 8u);
+    EXPECT_EQ(s.commands[7].condition.alternatives.size(), 1u);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"wait 0\nif scene 0\nwait 1\n", "t.txt:2: if without an end"},
+        {"if scene 0\nelse\nelse\nend\n", "t.txt:3: a second else for the if of line 1"},
+        {"if scene 0\nend\nend\n", "t.txt:3: end without an if"},
+        {"if scene 0\nif scene 1\nend\n", "t.txt:1: if without an end"},
+    };
+    for (const auto& [text, says] : bad) {
+        EXPECT_FALSE(ScenarioScript::Parse(text, "t.txt", s, error)) << text;
+        EXPECT_EQ(error.rfind(says, 0), 0u) << text << " -> " << error;
     }
 }
 

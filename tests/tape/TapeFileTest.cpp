@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "app/tape/ByteWriter.h"
 #include "app/tape/TapeFile.h"
 #include "tests/tape/TapeSamples.h"
 
@@ -131,6 +132,62 @@ TEST(TapeFile, AHeaderThatContradictsItselfIsRefused) {
         std::string error;
         EXPECT_FALSE(TapeFile::Decode(TapeFile::Encode(tape), into, error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+// A delta in the body is added to a value read before it: one that would
+// carry the sum out of 64 bits, or an event's step round past the largest,
+// is damage like any other (the tape fuzz target found the first). Each body
+// reads with a small delta in its place.
+TEST(TapeFile, ADeltaThatWouldOverflowIsRefused) {
+    FlightTape six;
+    six.stepCount = 6;  // no checksum, two poses
+    const std::string header = TapeFile::Encode(six);
+    struct Case {
+        const char* name;
+        std::function<void(ByteWriter&, int64_t)> body;  // prefs, channels, inputs, events, checksums, poses
+        int64_t harmful;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an input change", [](ByteWriter& w, int64_t delta) {
+             w.Var(0);
+             w.Var(1); w.U8(0); w.String("Horizontal"); w.Var(0);
+             w.Var(3); w.SignedVar(-5); w.Var(3); w.SignedVar(delta); w.Var(4 << 1);
+             w.Var(0); w.Var(0); w.Var(0);
+         },
+         std::numeric_limits<int64_t>::min(), "its inputs are damaged at step 1"},
+        {"a pose change", [](ByteWriter& w, int64_t delta) {
+             w.Var(0); w.Var(0); w.Var(6 << 1); w.Var(0); w.Var(0);
+             w.Var(2);
+             for (int k = 0; k < 7; ++k) w.SignedVar(-5);
+             w.SignedVar(delta);
+             for (int k = 1; k < 7; ++k) w.SignedVar(0);
+         },
+         std::numeric_limits<int64_t>::min(), "its poses are damaged at step 1"},
+        {"an event's step", [](ByteWriter& w, int64_t delta) {
+             w.Var(0); w.Var(0); w.Var(6 << 1);
+             w.Var(2);
+             w.Var(3); w.Var(1); w.U8(0); w.String("Canvas/Pause");
+             w.Var(static_cast<uint64_t>(delta)); w.Var(1); w.U8(0); w.String("Canvas/GamePausedbg/Resume");
+             w.Var(0); w.Var(0);
+         },
+         -2, "a click, move or frame input in it is damaged"},  // a gap of 2^64 - 2 steps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteWriter sound;
+        c.body(sound, 1);
+        FlightTape read;
+        std::string error;
+        EXPECT_TRUE(TapeFile::Decode(WithBody(header, sound.Take()), read, error)) << error;
+
+        ByteWriter harmful;
+        c.body(harmful, c.harmful);
+        read = SampleTape();
+        EXPECT_FALSE(TapeFile::Decode(WithBody(header, harmful.Take()), read, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_TRUE(read == SampleTape());
     }
 }
 

@@ -60,3 +60,17 @@ inline void Reseal(std::string& bytes) {
 inline void PutU32(std::string& bytes, std::size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
 }
+
+// `file`'s header over another body, packed, with the lengths and the CRC-32 to match.
+inline std::string WithBody(const std::string& file, const std::string& body) {
+    uLongf packedBytes = compressBound(static_cast<uLong>(body.size()));
+    std::string packed(packedBytes, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedBytes, reinterpret_cast<const Bytef*>(body.data()),
+              static_cast<uLong>(body.size()), Z_DEFAULT_COMPRESSION);
+    packed.resize(packedBytes);
+    std::string bytes = file.substr(0, 48) + packed + std::string(4, '\0');
+    PutU32(bytes, 40, static_cast<uint32_t>(body.size()));
+    PutU32(bytes, 44, static_cast<uint32_t>(packed.size()));
+    Reseal(bytes);
+    return bytes;
+}

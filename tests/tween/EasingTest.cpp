@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,4 +118,17 @@ TEST(Easing, FlashRunsBackAndForthAndEndsOnTheEnd) {
     EXPECT_NEAR(Easing::Evaluate(Ease::Flash, 0.5f * run), 0.5f, 1e-5f);
     EXPECT_NEAR(Easing::Evaluate(Ease::InFlash, 0.5f * run), 0.25f, 1e-5f);
     EXPECT_NEAR(Easing::Evaluate(Ease::OutFlash, 1.5f * run), 0.25f, 1e-5f);  // coming down, eased out
+}
+
+TEST(Easing, EachEasesOwnCurveGivesTheSameBitsAsEvaluate) {
+    std::vector<float> ts{-1.0f, 0.0f, 1.0f, 2.0f, std::numeric_limits<float>::quiet_NaN()};
+    for (int i = 1; i < 1000; ++i) ts.push_back(static_cast<float>(i) / 1000.0f);
+    for (Ease e : AllEases()) {
+        SCOPED_TRACE(Easing::Name(e));
+        const Easing::Curve curve = Easing::CurveOf(e);
+        for (float t : ts) {
+            const float a = curve(t), b = Easing::Evaluate(e, t);
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "t = " << t << ": " << a << " against " << b;
+        }
+    }
 }

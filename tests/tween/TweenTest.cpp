@@ -199,6 +199,31 @@ TEST_F(TweenBasics, PausedTweenHoldsItsPlace) {
     EXPECT_NEAR(v, 5.0f, kTol);
 }
 
+TEST_F(TweenBasics, SettingsChangedWhileRunningTakeEffectNextFrame) {
+    struct Case {
+        const char* name;
+        void (*change)(Tween&);
+        float expected;  // 0 -> 10 over 1 s, linear, endless: 12 frames of 0.1 s, the change, one more
+    };
+    const Case cases[] = {
+        {"ease", [](Tween& t) { t.SetEase(Ease::InQuad); }, 10.0f * 0.09f},
+        {"speed", [](Tween& t) { t.SetSpeed(3.0f); }, 5.0f},
+        {"yoyo loops, in a loop that runs back", [](Tween& t) { t.SetLoops(-1, LoopType::Yoyo); }, 7.0f},
+        {"incremental loops, in the second", [](Tween& t) { t.SetLoops(-1, LoopType::Incremental); }, 13.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().KillAll();
+        float v = 0.0f;
+        Tween& t = TweenValue(v, 10.0f, 1.0f).SetEase(Ease::Linear).SetLoops(-1);
+        Run(12);
+        EXPECT_NEAR(v, 2.0f, 2e-3f);
+        c.change(t);
+        Run(1);
+        EXPECT_NEAR(v, c.expected, 2e-3f);
+    }
+}
+
 // ---------------------------------------------------------------- kill and complete
 
 TEST_F(TweenBasics, KillLeavesTheValueAndRunsOnlyOnKill) {

@@ -58,11 +58,14 @@ constexpr float kFinalHeightGain = 0.3f;    // degrees of climb per metre below 
 constexpr float kFinalRollDamping = 1.0f;   // seconds: degrees of bank held off per degree per second of roll
 constexpr float kFinalPitchDamping = 0.5f;  // seconds, likewise for pitch
 constexpr float kFinalSteerShare = 0.5f;    // share of the cruise steering gains
+constexpr float kRateDamping = 1.2f;        // seconds: degrees of bank held off per degree per second of turn
+constexpr float kCourseRateDamping = 0.6f;  // seconds, likewise along a course of rings or gates
 constexpr float kCrashDive = 30.0f;         // degrees, the steepest dive of a crash
 constexpr float kLegLookAhead = 50.0f;      // m ahead on the line into a ring or balloon that it steers at
-constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes  // or as far as this much flight, for the fast aeroplanes
-constexpr float kLegJoin = 40.0f;
-constexpr float kTurnLeadSeconds = 1.0f;  // of flight before a ring, the turn towards the next begins           // m: a balloon left this close by starts the next line
+constexpr float kLegLookAheadSeconds = 1.6f;  // or as far as this much flight, for the fast aeroplanes
+constexpr float kLegJoin = 40.0f;  // m: a ring or balloon left this close by starts the next line
+constexpr float kTurnLeadSeconds = 1.3f;     // of flight before a ring, the turn towards the next begins
+constexpr float kBalloonLeadSeconds = 1.0f;  // likewise before a balloon, closer together round their circle
 constexpr float kDropDwell = 0.6f;        // real seconds before it presses a drop button that showed
 // A full deflection is asked for past the end, so the stick's whole pixels
 // and the tilt's clamp both land on exactly 1.
@@ -148,9 +151,22 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
         if (level && level->isLandingLevel && FinalApproach(*flight, target)) {
             mode = Mode::Landing;
         } else {
-            // Nothing left to chase: fly on, wings level, at the present height.
+            // Nothing left to chase: fly on, wings level, at the present height;
+            // but a balloon level runs on until its clock ends, and straight on
+            // leaves the balloons' circle for the hills round it: it flies to
+            // and fro over the middle of the circle instead.
             target = plane->transform->position() + plane->transform->forward() * 200.0f;
             target.y = plane->transform->position().y;
+            if (level && level->isTimerBaloonLevel) {
+                auto balloons = level->gameObject->GetComponentsInChildren<BaloonCollectHandler>();
+                Vector3 middle{0, 0, 0};
+                for (BaloonCollectHandler* b : balloons) middle = middle + b->transform->position();
+                if (!balloons.empty()) {
+                    middle = middle / static_cast<float>(balloons.size());
+                    target = middle;
+                    target.y = std::max(middle.y, plane->transform->position().y);
+                }
+            }
         }
     }
     target_ = target;
@@ -167,14 +183,17 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     // Closer still, a smaller angle is enough: circling a target at the
     // side, the aeroplane would never close on it. (A balloon out of reach is
     // passed over for the next instead: FindTarget does not choose it.)
-    if (chase_ != Chase::Balloon && distance < kTurnRoom && offNose > 75.0f) extending_ = true;
+    // The last balloon left has no next to pass on to: it is flown round to
+    // like any other target, or the aeroplane would circle it for ever.
+    const bool passOn = chase_ == Chase::Balloon && !loneBalloon_;
+    if (!passOn && distance < kTurnRoom && offNose > 75.0f) extending_ = true;
     if (chase_ == Chase::Ring && distance < kTurnRoom * 0.4f && offNose > 45.0f) extending_ = true;
     if (distance > kTurnRoom * 1.4f) extending_ = false;
     Vector3 aim = chase_ != Chase::Other ? AlongLeg(plane->transform->position(), target, flight->ForwardSpeed()) : target;
-    // The last moment before a ring, the aim runs on past it towards the next,
+    // The last moment before a ring (or a balloon), the aim runs on past it towards the next,
     // so the turn there has begun as the aeroplane goes through.
-    const float lead = flight->ForwardSpeed() * kTurnLeadSeconds;
-    if (chase_ == Chase::Ring && hasRingAfter_ && distance < lead)
+    const float lead = flight->ForwardSpeed() * (chase_ == Chase::Ring ? kTurnLeadSeconds : kBalloonLeadSeconds);
+    if (chase_ != Chase::Other && hasRingAfter_ && distance < lead)
         aim = target + Vec3::Normalized(ringAfter_ - target) * (lead - distance);
     if (extending_) {
         aim = plane->transform->position() + plane->transform->forward() * 200.0f;
@@ -463,6 +482,20 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         }
         found = found || nearest < std::numeric_limits<float>::max();
         chase_ = found ? Chase::Balloon : Chase::Other;
+        loneBalloon_ = std::count_if(balloons.begin(), balloons.end(),
+                                     [](const BaloonCollectHandler* b) { return !b->OnceHere; }) == 1;
+        // The one after it round the circle, to turn towards just before it.
+        for (std::size_t i = 0; found && i < balloons.size(); ++i) {
+            if (balloons[i]->transform->position() != target) continue;
+            for (std::size_t k = 1; k < balloons.size(); ++k) {
+                BaloonCollectHandler* after = balloons[(i + k) % balloons.size()];
+                if (after->OnceHere) continue;
+                ringAfter_ = after->transform->position();
+                hasRingAfter_ = true;
+                break;
+            }
+            break;
+        }
         // One lying on the way there comes first.
         for (BaloonCollectHandler* b : balloons) {
             if (!found || b->OnceHere) continue;
@@ -531,14 +564,24 @@ FlightAutopilot::Stick FlightAutopilot::Steer(const AeroplaneController& flight,
     float near = Mathf::Clamp01(1.0f - flat / 250.0f);
     // Slowed down for a landing the aeroplane turns far faster for its bank: gentler gains.
     const float gentle = mode == Mode::Landing ? kFinalSteerShare : 1.0f;
-    float bank = (heading * 1.4f + local.x * 1.2f * near - turnRate * 1.2f) * gentle;
+    // Along a course of rings or gates that turns at every one, a strong damping
+    // holds the bank back for as long as the turn lasts and the aeroplane runs
+    // wide of the next; circling for balloons, and slowed for a landing, the
+    // stronger damping is what keeps it from swinging past.
+    const bool onCourse = mode == Mode::Cruise && chase_ != Chase::Balloon;
+    const float rateDamping = onCourse ? kCourseRateDamping : kRateDamping;
+    float bank = (heading * 1.4f + local.x * 1.2f * near - turnRate * rateDamping) * gentle;
     const float maxBank = mode == Mode::Landing ? kFinalMaxBank : kMaxBankDegrees;
     bank = Mathf::Clamp(bank, -maxBank, maxBank);
 
     // Climb or descend along the line to the target's height; a banked
     // aeroplane sinks, so ask for a little more nose-up in a turn.
     // Slowed down for a landing the path answers late: a softer pull on the height error.
-    const float heightGain = mode == Mode::Landing ? kFinalHeightGain : 0.8f * near;
+    // Balloons hang at one height round their circle, close together: the
+    // pull on the height error does not fade with the distance to the next.
+    const float heightGain = mode == Mode::Landing    ? kFinalHeightGain
+                             : chase_ == Chase::Balloon ? 0.8f
+                                                        : 0.8f * near;
     float climb = std::atan2(to.y, std::max(flat, 1.0f)) * Mathf::Rad2Deg + to.y * heightGain;
     climb += std::fabs(bank) * 0.3f;
     if (mode == Mode::Cruise) {

@@ -89,6 +89,7 @@ private:
     enum class Chase { Other, Ring, Balloon };
     Chase chase_ = Chase::Other;  // what FindTarget chose
     bool hasRingAfter_ = false;   // the ring after the one chased, in child order
+    bool loneBalloon_ = false;    // the balloon chased is the last one left
     Vector3 ringAfter_{0, 0, 0};
     bool hasLeg_ = false;
     Vector3 legFrom_{0, 0, 0};

@@ -272,7 +272,7 @@ def balloons_lake(n):
 
 
 BALLOONS_LAKE = (0.0, 880.0, 280.0)  # centre x, z and radius of the lake's balloon circle
-BALLOONS_LAKE_SECONDS = 75
+BALLOONS_LAKE_SECONDS = 85
 
 
 # ------------------------------------------------------------------ landings
@@ -333,18 +333,43 @@ def level6(n):
     ])
 
 
+# The turn round onto a runway's final: a wide arc to the right, 15 degrees
+# every 105 m (about 400 m across its radius, which the fast aeroplanes hold
+# at a moderate bank), on past the reversal to south-west, a straight leg
+# back across the valley and an S-bend left onto the final. So the arc lies
+# across the middle of the valley rather than up one of its slopes.
+def turn_legs(step, back, straight):
+    """Right by step degrees a leg past the reversal by back legs, a straight
+    leg, and back left onto the final: (turn, length) pairs."""
+    right = int(round(180 / step)) + back
+    middle = [(0, straight)] if straight else []
+    return [(step, TURN_LEG)] * right + middle + [(-step, TURN_LEG)] * back + [(0, 120)]
+
+
+TURN_LEG = 105
+
+
+def turn_onto_final(x, z_end, step=15, back=3, straight=200, drop=1.5):
+    """The course of the turn onto the final down x, its last ring at z_end."""
+    legs = turn_legs(step, back, straight)
+    heading, dx, dz = 0.0, 0.0, FIRST_LEG
+    for turn, length in legs:
+        heading += turn
+        dx += length * math.sin(math.radians(heading))
+        dz += length * math.cos(math.radians(heading))
+    assert abs(heading - 180) < 1e-6, "the turn ends on the final"
+    c = Course((x - dx, 100, z_end - dz))
+    c.leg(0, FIRST_LEG, 80)
+    for i, (turn, length) in enumerate(legs):
+        c.leg(turn, length, 80 - drop * (i + 1))
+    return c
+
 def level7(n):
     # Up the valley past the runway, round in a wide turn over the valley's
     # western edge, and back down onto the runway: the final runs straight
     # down the valley with the runway ahead.
     x, z, w, l = world.RUNWAY
-    turn, leg, legs = 20, 105, 9
-    shift = sum(leg * math.sin(math.radians(turn * (i + 1))) for i in range(legs))
-    c = Course((x - shift, 100, -500))
-    c.leg(0, FIRST_LEG, 80)
-    for i in range(legs):
-        c.leg(turn, leg, 80 - 3 * (i + 1))
-    c.leg(0, 120, 50)
+    c = turn_onto_final(x, -525)
     # The turn reaches a little way up the western slope, well clear of it.
     c.check("Level%d" % n, easy=True, half_width=620)
     last = c.points[-1]
@@ -380,13 +405,7 @@ def airstrip_from_the_lake(n):
     # Out over the lake, round its north end, and back down onto the airstrip
     # from its northern end, the final over the water and the shore.
     x, z, w, l = world.AIRSTRIP
-    turn, leg, legs = 20, 105, 9
-    shift = sum(leg * math.sin(math.radians(turn * (i + 1))) for i in range(legs))
-    c = Course((x - shift, 100, 800))
-    c.leg(0, FIRST_LEG, 80)
-    for i in range(legs):
-        c.leg(turn, leg, 80 - 3 * (i + 1))
-    c.leg(0, 120, 50)
+    c = turn_onto_final(x, 775, step=20, back=0, straight=0, drop=3)
     c.check("Level%d" % n, easy=True, half_width=620)
     last = c.points[-1]
     north = z + l * 0.5

@@ -63,8 +63,8 @@ TEST_F(LevelFlight, EveryLevelCanBeFlownToItsEnd) {
     };
     const Case cases[] = {
         // The ring, race and balloon levels of both chapters.
-        {1, 0, 60}, {2, 0, 60}, {4, 0, 70}, {5, 0, 70}, {6, 0, 80}, {7, 0, 100}, {9, 0, 70}, {13, 0, 110},
-        {14, 0, 85},
+        {1, 0, 60}, {2, 0, 60}, {4, 0, 70}, {5, 0, 70}, {6, 0, 80}, {7, 0, 110}, {9, 0, 70}, {13, 0, 110},
+        {14, 0, 95},
         // Each of the other aeroplanes on a level that suits it.
         {2, 3, 70}, {5, 4, 70}, {4, 2, 80}, {9, 1, 70}, {6, 2, 80},
     };

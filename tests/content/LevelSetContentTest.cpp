@@ -60,7 +60,7 @@ TEST_F(LevelSet, EachTimedLevelStartsTheClockOnItsOwnCountdown) {
     const struct {
         int level;
         const char* shown;  // the clock on the first frame of the flight
-    } cases[] = {{7, "01:30"}, {14, "01:15"}};
+    } cases[] = {{7, "01:40"}, {14, "01:25"}};
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         GameHandler* gh = Start(c.level);

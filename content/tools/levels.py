@@ -256,14 +256,14 @@ def balloons_lake(n):
     balloons, star_spots = [], []
     for i in range(count):
         theta = math.radians(10 + i * 360.0 / count)
-        pos = (cx - r * math.cos(theta), 48, cz + r * math.sin(theta))
+        pos = (cx - r * math.cos(theta), 64, cz + r * math.sin(theta))
         colour = BALLOON_COLOURS[(i + 2) % len(BALLOON_COLOURS)]
         balloons.append(inst("prefabs/Balloon.json", name="Balloon%d" % i, pos=pos,
                              overrides=[override("MeshRenderer", "material", {"color": colour})]))
     for i, k in enumerate((3, 9, 13)):
         theta = math.radians(10 + (k + 0.5) * 360.0 / count)
         star_spots.append(inst("prefabs/Star.json", name="Star%d" % i,
-                               pos=(cx - r * math.cos(theta), 50, cz + r * math.sin(theta))))
+                               pos=(cx - r * math.cos(theta), 66, cz + r * math.sin(theta))))
     return None, level(n, handler(n, "Balloons", 0, "Pop the lake's balloons against the clock!",
                                   isTimerBaloonLevel=True, CountdownSeconds=BALLOONS_LAKE_SECONDS), spawn, [
         obj("Balloons", children=balloons),

@@ -136,6 +136,14 @@ def tilt_toward():
             (stroke(tip, 0.05), GOLD), (head(tip[0], 120, 0.13), GOLD)]
 
 
+def tilt_away():
+    """The same view with its top edge going away from the player."""
+    tip = arc(0.5, 0.95, 0.55, 235, 295)
+    return [(box(0.5, 0.62, 0.3, 0.09, 0.04), (60, 70, 90, 255)),
+            (frame(0.5, 0.62, 0.3, 0.09, 0.04, 0.03), WHITE),
+            (stroke(tip, 0.05), GOLD), (head(tip[-1], 60, 0.13), GOLD)]
+
+
 def tilt_turn():
     turn = arc(0.5, 0.52, 0.43, 205, 330)
     return phone(12) + [(stroke(turn, 0.05), GOLD), (head(turn[-1], 60, 0.13), GOLD)]
@@ -154,6 +162,7 @@ SPRITES = {
     "stick_picture": stick_picture(),
     "tilt_picture": tilt_picture(),
     "tilt_toward": tilt_toward(),
+    "tilt_away": tilt_away(),
     "tilt_turn": tilt_turn(),
 }
 

@@ -28,7 +28,9 @@ RESCUE_SECONDS = 6.0  # the rescue cut-scene, game time
 
 TUTORIAL_TOP = "Learn to fly"
 # The guidance lines by the tutorial's indices: 0 and 1 the opening, then the
-# pitch and roll steps with tilt (2, 3) and with the stick (4, 5).
+# pitch and roll steps with tilt (2, 3) and with the stick (4, 5), then the
+# pitch steps for a player who inverted pitch in the settings: tilt (6) and
+# stick (7). The keys are not inverted, so their hints stay.
 TUTORIAL_TEXTS = [
     "Welcome aboard, pilot!",
     "Your aeroplane flies itself for now: head into the training zone ahead",
@@ -36,6 +38,8 @@ TUTORIAL_TEXTS = [
     "Turn your device clockwise to bank right (L on a keyboard)",
     "Pull the stick all the way down to climb (or hold the down arrow)",
     "Push the stick to the right to bank right (or hold the right arrow)",
+    "Tip the top of your device away from you, all the way, to climb (K on a keyboard)",
+    "Push the stick all the way up to climb (or hold the down arrow)",
 ]
 
 

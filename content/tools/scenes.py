@@ -391,7 +391,7 @@ def hint(name, sprite, anchor, pos, size, pulse=False):
 def tutorial_panel():
     """The tutorial's panel: its guidance line in a box above the stick and
     its hints (by index: the way ahead, the stick, then tilt and stick
-    pictures of the two steps). It covers the screen but takes no touches."""
+    pictures of the two steps, then the inverted pitch step's two). It covers the screen but takes no touches."""
     x, y = STICK_CENTRE
     hints = [
         hint("HintAhead", "arrow_up", CENTER, (0, 170), (150, 150), pulse=True),
@@ -401,6 +401,9 @@ def tutorial_panel():
         hint("HintTiltTurn", "tilt_turn", CENTER, (0, 60), (260, 260), pulse=True),
         hint("HintStickDown", "arrow_down", BOTTOM_LEFT, (x - 70, y - 230), (140, 140), pulse=True),
         hint("HintStickRight", "arrow_right", BOTTOM_LEFT, (x + 90, y - 70), (140, 140), pulse=True),
+        # The pitch steps with pitch inverted in the settings.
+        hint("HintTiltAway", "tilt_away", CENTER, (0, 60), (260, 260), pulse=True),
+        hint("HintStickUp", "arrow_up", BOTTOM_LEFT, (x - 70, y + 90), (140, 140), pulse=True),
     ]
     return obj("Tutorialbg", active=False, components=[
         full(),

@@ -9,9 +9,11 @@
 #include "game/controls/VirtualInputManager.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/play/GameHandler.h"
+#include "game/progress/PlayerSettings.h"
 
 namespace {
 constexpr int kEntries = 6;  // guidance texts and hints the steps index
+constexpr int kInvertedPitch = 6;  // then the pitch step's for inverted pitch, tilt and stick, where the scene has them
 
 AeroplaneController* Flight() {
     GameHandler* gh = GameHandler::gh.get();
@@ -112,15 +114,23 @@ Routine TutorialHandler::FrozenUntil(Awaiting what) {
 Routine TutorialHandler::Steps() {
     GameHandler* gh = GameHandler::gh.get();
     const int s = gh && gh->isJoystick ? 1 : 0;
+    // Inverted, the same axis value comes from the other way of the stick or
+    // device, so the step says so where the scene has the words for it.
+    const int inverted = kInvertedPitch + s;
+    const bool saysInverted = PlayerSettings::On(Setting::InvertPitch) &&
+                              inverted < static_cast<int>(GuidanceTexts.size()) &&
+                              inverted < static_cast<int>(TutorialObjs.size());
+    const int pitch = saysInverted ? inverted : 2 + 2 * s;
 
-    SetText(Guidance(2 + 2 * s));
-    ShowHint(2 + 2 * s, true);
+    SetText(Guidance(pitch));
+    ShowHint(pitch, true);
     co_await FrozenUntil(Awaiting::StickDown);
     if (AeroplaneController* flight = Flight()) flight->m_PitchEffect = kPitchEffect;
     co_await WaitForSeconds(7.5);
 
     ShowHint(2, false);
     ShowHint(4, false);
+    ShowHint(pitch, false);
     SetText({});
     co_await WaitForSeconds(2);
 

@@ -8,7 +8,9 @@
 // "Follow The Rings" and the panel switches itself off.
 //
 // Guidance and hint indices: 0 and 1 the opening, then the pitch and roll
-// steps at 2 and 3 with tilt, 4 and 5 with the stick.
+// steps at 2 and 3 with tilt, 4 and 5 with the stick; where the scene has
+// them, 6 (tilt) and 7 (stick) are the pitch step's with pitch inverted in
+// the settings.
 
 #include <string>
 #include <vector>

@@ -102,9 +102,10 @@ TEST_F(MissionContent, TheTutorialIsTheFirstLevelAndItsPanelStickAndTriggerAreWi
     EXPECT_EQ(tutorial->pauseButton.get(), Find("Canvas/MobileControls/Pause"));
     ASSERT_NE(tutorial->TutorialText.get(), nullptr);
     EXPECT_EQ(tutorial->TutorialText->gameObject->name, "TutorialText");
-    ASSERT_EQ(tutorial->GuidanceTexts.size(), 6u);
-    ASSERT_EQ(tutorial->TutorialObjs.size(), 6u);
-    for (std::size_t i = 0; i < 6; ++i) {
+    // The six of the steps, then the inverted pitch step's for tilt and stick.
+    ASSERT_EQ(tutorial->GuidanceTexts.size(), 8u);
+    ASSERT_EQ(tutorial->TutorialObjs.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_GT(tutorial->GuidanceTexts[i].size(), 5u) << i;
         ASSERT_NE(tutorial->TutorialObjs[i].get(), nullptr) << i;
         EXPECT_FALSE(tutorial->TutorialObjs[i]->activeSelf()) << i;

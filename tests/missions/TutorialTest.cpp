@@ -69,6 +69,7 @@ struct SchemeCase {
     const char* name;
     bool stick;
     int pitchIndex, rollIndex;
+    bool inverted = false;  // pitch inverted in the settings
 };
 void PrintTo(const SchemeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -76,6 +77,7 @@ class TutorialSteps : public Tutorial, public ::testing::WithParamInterface<Sche
 
 TEST_P(TutorialSteps, GiveBackPitchThenRollAndYawEachAfterAFrozenWaitForTheAskedDirection) {
     const SchemeCase& c = GetParam();
+    PlayerPrefs::SetInt("INVERT_PITCH", c.inverted ? 1 : 0);
     Start(c.stick);
     tutorial->StartSteps();
     Frames(3);
@@ -84,6 +86,8 @@ TEST_P(TutorialSteps, GiveBackPitchThenRollAndYawEachAfterAFrozenWaitForTheAsked
     EXPECT_EQ(tutorial->awaiting(), TutorialHandler::Awaiting::StickDown);
     EXPECT_EQ(tutorialText->text, "Guidance number " + std::to_string(c.pitchIndex));
     EXPECT_TRUE(Shows(c.pitchIndex));
+    for (int other : {2, 4, 6, 7})
+        if (other != c.pitchIndex) EXPECT_FALSE(Shows(other)) << "hint " << other;
     EXPECT_FLOAT_EQ(Scale(), kFrozen);
     VIM::SetAxis("Mouse Y", -0.99f);
     Frames(10);
@@ -101,8 +105,7 @@ TEST_P(TutorialSteps, GiveBackPitchThenRollAndYawEachAfterAFrozenWaitForTheAsked
     RunReal(7.4);
     EXPECT_TRUE(Shows(c.pitchIndex));
     RunReal(0.2);
-    EXPECT_FALSE(Shows(2));
-    EXPECT_FALSE(Shows(4));
+    EXPECT_FALSE(Shows(c.pitchIndex));
     EXPECT_EQ(tutorialText->text, "");
     RunReal(1.8);
     EXPECT_EQ(tutorial->awaiting(), TutorialHandler::Awaiting::Nothing);
@@ -137,7 +140,9 @@ TEST_P(TutorialSteps, GiveBackPitchThenRollAndYawEachAfterAFrozenWaitForTheAsked
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialSteps,
-                         ::testing::Values(SchemeCase{"Stick", true, 4, 5}, SchemeCase{"Tilt", false, 2, 3}),
+                         ::testing::Values(SchemeCase{"Stick", true, 4, 5}, SchemeCase{"Tilt", false, 2, 3},
+                                           SchemeCase{"StickInverted", true, 7, 5, true},
+                                           SchemeCase{"TiltInverted", false, 6, 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tutorial, AStickAlreadyHeldDownPassesThePitchStepAtOnce) {

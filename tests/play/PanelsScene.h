@@ -40,7 +40,7 @@ protected:
         tutorialText = line->AddComponent<Text>();
         tutorial->TutorialText = tutorialText;
         tutorial->pauseButton = pauseButton;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 8; ++i) {
             tutorial->GuidanceTexts.push_back("Guidance number " + std::to_string(i));
             GameObject* hint = GameObject::Create("Hint" + std::to_string(i));
             hint->SetActive(false);

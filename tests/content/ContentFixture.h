@@ -59,6 +59,16 @@ protected:
 
     static GameObject* Find(const std::string& path) { return GameObject::Find(path); }
 
+    // The gameplay scene on the level and aeroplane saved now, its loading
+    // cover waited out and OK pressed. False when the scene or its OK is missing.
+    bool LoadAndPressOk() {
+        if (!Load(kGameplayScene)) return false;
+        runtime.GetSystem<EventSystem>()->followInput = false;
+        runtime.RunSeconds(4.2, kStep);
+        GameObject* ok = Find("Canvas/ObjDialoguebg/Panel/OK");
+        return ok && runtime.GetSystem<EventSystem>()->Click(ok);
+    }
+
     std::string Logged() const {
         std::string all;
         for (const auto& m : logged) all += m + "\n";

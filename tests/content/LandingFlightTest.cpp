@@ -40,15 +40,8 @@ protected:
         PlayerPrefs::SetInt("CurrentLevel", levelNo);
         PlayerPrefs::SetInt("CurrentPlane", planeNo);
         PlayerPrefs::SetInt("ControllerType", 1);  // the stick, chosen on an earlier flight
-        if (!Load(kGameplayScene)) {
-            ADD_FAILURE() << Logged();
-            return f;
-        }
-        runtime.GetSystem<EventSystem>()->followInput = false;
-        runtime.RunSeconds(4.2, kStep);
-        GameObject* ok = Find("Canvas/ObjDialoguebg/Panel/OK");
-        if (!ok || !runtime.GetSystem<EventSystem>()->Click(ok)) {
-            ADD_FAILURE() << "no OK to press";
+        if (!LoadAndPressOk()) {
+            ADD_FAILURE() << "no flight to start\n" << Logged();
             return f;
         }
         GameHandler* gh = GameHandler::gh.get();

@@ -21,11 +21,7 @@ protected:
     GameHandler* Start(int level) {
         PlayerPrefs::SetInt("CurrentLevel", level);
         PlayerPrefs::SetInt("ControllerType", 1);
-        if (!Load(kGameplayScene)) return nullptr;
-        runtime.GetSystem<EventSystem>()->followInput = false;
-        runtime.RunSeconds(4.2, kStep);
-        GameObject* ok = Find("Canvas/ObjDialoguebg/Panel/OK");
-        if (!ok || !runtime.GetSystem<EventSystem>()->Click(ok)) return nullptr;
+        if (!LoadAndPressOk()) return nullptr;
         runtime.RunFrames(1, kStep);
         return GameHandler::gh.get();
     }

@@ -46,11 +46,7 @@ protected:
     GameHandler* Fly(int level, int scheme) {
         PlayerPrefs::SetInt("CurrentLevel", level);
         PlayerPrefs::SetInt("ControllerType", scheme);
-        if (!Load(kGameplayScene)) return nullptr;
-        runtime.GetSystem<EventSystem>()->followInput = false;
-        runtime.RunSeconds(4.2, kStep);
-        GameObject* ok = Find("Canvas/ObjDialoguebg/Panel/OK");
-        if (!ok || !runtime.GetSystem<EventSystem>()->Click(ok)) return nullptr;
+        if (!LoadAndPressOk()) return nullptr;
         runtime.RunSeconds(1.5, kStep);  // past the scheme's switching off and on again
         return GameHandler::gh.get();
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,13 +27,8 @@ namespace {
 class ServicesEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "propwash-services-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        ASSERT_FALSE(scratch.path().empty()) << "no scratch folder";
+        dir = scratch.path();
     }
 
     static std::string Fixture(const std::string& name) {
@@ -64,6 +60,7 @@ protected:
         PlayerPrefs::DeleteAll();
     }
 
+    ScratchDir scratch{"services"};
     fs::path dir;
 };
 

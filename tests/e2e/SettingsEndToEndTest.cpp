@@ -13,6 +13,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/progress/PrefKeys.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,13 +22,8 @@ namespace {
 class SettingsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "propwash-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        ASSERT_FALSE(scratch.path().empty()) << "no scratch folder";
+        dir = scratch.path();
     }
 
     // One start of the app on the shared data folder; the exit status, with everything it wrote in `output`.
@@ -52,6 +48,7 @@ protected:
         PlayerPrefs::DeleteAll();
     }
 
+    ScratchDir scratch{"settings"};
     fs::path dir;
 };
 

@@ -13,6 +13,7 @@
 
 #include "app/prove/ProveThresholds.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,19 +22,14 @@ namespace {
 class ProverBinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "propwash-prove-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(scratch.path().empty()) << "no scratch folder";
+        dir = scratch.path();
         // The shipped content, all but its margins.
         content = dir / "content";
         fs::create_directories(content);
         for (const fs::directory_entry& e : fs::directory_iterator(PROPWASH_CONTENT_DIR))
             if (e.path().filename() != ProveThresholds::kFileName)
                 fs::create_symlink(e.path(), content / e.path().filename());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     void WriteThresholds(const std::string& text) { std::ofstream(content / ProveThresholds::kFileName) << text; }
     ProgramRun Prove(const std::string& arguments) {
@@ -44,6 +40,7 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
 
+    ScratchDir scratch{"prove"};
     fs::path dir, content;
 };
 

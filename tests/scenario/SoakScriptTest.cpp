@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/scenario/ScenarioScript.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +23,8 @@ const std::string kSoak = std::string(PROPWASH_FIXTURES_DIR) + "/../../scripts/s
 class SoakScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "propwash-soak-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        ASSERT_FALSE(scratch.path().empty()) << "no scratch folder";
+        dir = scratch.path();
     }
 
     // The exit status of the soak script with these arguments; what it printed in `output`.
@@ -41,6 +37,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    ScratchDir scratch{"soak"};
     fs::path dir;
 };
 

@@ -19,6 +19,7 @@
 #include "game/services/AnalyticsFileSink.h"
 #include "game/services/CustomAnalytics.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,8 @@ namespace {
 class Analytics : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "propwash-analytics-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(scratch.path().empty()) << "no scratch folder";
+        dir = scratch.path();
         PlayerPrefs::DeleteAll();
         WallClock::Fix(*WallClock::ParseIso8601("2024-05-02T10:00:00Z"));
     }
@@ -37,8 +37,6 @@ protected:
         CustomAnalytics::Reset();
         WallClock::Release();
         PlayerPrefs::DeleteAll();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     static std::vector<nlohmann::json> Lines(const fs::path& file) {
@@ -48,6 +46,7 @@ protected:
         return out;
     }
 
+    ScratchDir scratch{"analytics"};
     fs::path dir;
 };
 

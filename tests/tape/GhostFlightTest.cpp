@@ -23,6 +23,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/play/GameHandler.h"
 #include "game/progress/PrefKeys.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -30,15 +31,13 @@ namespace {
 class GhostFlightTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "propwash-ghost-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(scratch.path().empty()) << "no scratch folder";
+        dir = scratch.path();
     }
     void TearDown() override {
         app.reset();
         PlayerPrefs::Close();
         PlayerPrefs::DeleteAll();
-        fs::remove_all(dir);
     }
 
     void Start() {
@@ -75,6 +74,7 @@ protected:
     }
     static Vector3 PlanePosition() { return GameHandler::gh->CurrentPlane()->transform->position(); }
 
+    ScratchDir scratch{"ghost"};
     fs::path dir;
     std::ostringstream out;
     std::unique_ptr<GameApp> app;

@@ -24,9 +24,9 @@ float Current(Setting setting) {
 void SettingSlider::Awake() {
     Slider* slider = GetComponent<Slider>();
     if (!slider) return;
-    const PlayerSettings::Spec& spec = PlayerSettings::Of(setting);
-    slider->minValue = spec.min;
-    slider->maxValue = spec.max;
+    const PlayerSettings::Rule& rule = PlayerSettings::Of(setting);
+    slider->minValue = rule.min;
+    slider->maxValue = rule.max;
     slider->wholeNumbers = false;
     Ref<SettingSlider> self = this;
     slider->onValueChanged.push_back([self](float value) {

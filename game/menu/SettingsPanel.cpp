@@ -19,8 +19,8 @@ void Show(const Ref<GameObject>& object, bool value) {
 }
 
 bool AnyDamaged() {
-    for (const PlayerSettings::Spec& spec : PlayerSettings::All())
-        if (!PlayerSettings::Problem(spec.setting).empty()) return true;
+    for (const PlayerSettings::Rule& rule : PlayerSettings::All())
+        if (!PlayerSettings::Problem(rule.setting).empty()) return true;
     return false;
 }
 }  // namespace

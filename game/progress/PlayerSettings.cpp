@@ -22,11 +22,11 @@ std::string Figure(float v) {
 enum class Reading { Absent, Usable, Unusable };
 
 // What the entry holds, as the setting's type; `text` describes an unusable one.
-Reading Read(const PlayerSettings::Spec& spec, float& value, std::string* text) {
-    if (!PlayerPrefs::HasKey(spec.key)) return Reading::Absent;
-    if (spec.isSwitch) {
+Reading Read(const PlayerSettings::Rule& rule, float& value, std::string* text) {
+    if (!PlayerPrefs::HasKey(rule.key)) return Reading::Absent;
+    if (rule.isSwitch) {
         constexpr int32_t kNotAnInt = std::numeric_limits<int32_t>::min();
-        const int32_t stored = PlayerPrefs::GetInt(spec.key, kNotAnInt);
+        const int32_t stored = PlayerPrefs::GetInt(rule.key, kNotAnInt);
         if (stored == 0 || stored == 1) {
             value = static_cast<float>(stored);
             return Reading::Usable;
@@ -34,8 +34,8 @@ Reading Read(const PlayerSettings::Spec& spec, float& value, std::string* text) 
         if (text) *text = stored == kNotAnInt ? "a value that is not an integer" : std::to_string(stored);
         return Reading::Unusable;
     }
-    const float stored = PlayerPrefs::GetFloat(spec.key, std::numeric_limits<float>::quiet_NaN());
-    if (std::isfinite(stored) && stored >= spec.min && stored <= spec.max) {
+    const float stored = PlayerPrefs::GetFloat(rule.key, std::numeric_limits<float>::quiet_NaN());
+    if (std::isfinite(stored) && stored >= rule.min && stored <= rule.max) {
         value = stored;
         return Reading::Usable;
     }
@@ -44,10 +44,10 @@ Reading Read(const PlayerSettings::Spec& spec, float& value, std::string* text) 
 }
 }  // namespace
 
-const std::array<PlayerSettings::Spec, PlayerSettings::kCount>& PlayerSettings::All() {
+const std::array<PlayerSettings::Rule, PlayerSettings::kCount>& PlayerSettings::All() {
     // The volumes' defaults are the sound manager's own; a store from before
     // the consent answer was kept holds only that it was given.
-    static const std::array<Spec, kCount> specs{{
+    static const std::array<Rule, kCount> rules{{
         {Setting::MusicVolume, PrefKeys::MusicVolume, false, 0.0f, 1.0f, 0.6f, 0.6f},
         {Setting::SoundVolume, PrefKeys::SoundVolume, false, 0.0f, 1.0f, 0.8f, 0.8f},
         {Setting::StickSensitivity, PrefKeys::StickSensitivity, false, 0.5f, 2.0f, 1.0f, 1.0f},
@@ -56,12 +56,12 @@ const std::array<PlayerSettings::Spec, PlayerSettings::kCount>& PlayerSettings::
         {Setting::PauseOnFocusLoss, PrefKeys::PauseOnFocusLoss, true, 0.0f, 1.0f, 1.0f, 1.0f},
         {Setting::ConsentGiven, PrefKeys::ConsentGiven, true, 0.0f, 1.0f, 1.0f, 0.0f},
     }};
-    return specs;
+    return rules;
 }
 
-const PlayerSettings::Spec& PlayerSettings::Of(Setting setting) {
-    for (const Spec& spec : All())
-        if (spec.setting == setting) return spec;
+const PlayerSettings::Rule& PlayerSettings::Of(Setting setting) {
+    for (const Rule& rule : All())
+        if (rule.setting == setting) return rule;
     return All()[0];  // unreachable: every Setting has a row
 }
 
@@ -72,42 +72,42 @@ std::optional<float> PlayerSettings::Stored(Setting setting) {
 }
 
 float PlayerSettings::Get(Setting setting) {
-    const Spec& spec = Of(setting);
+    const Rule& rule = Of(setting);
     float value = 0;
-    switch (Read(spec, value, nullptr)) {
+    switch (Read(rule, value, nullptr)) {
         case Reading::Usable: return value;
-        case Reading::Absent: return spec.defaultValue;
+        case Reading::Absent: return rule.defaultValue;
         case Reading::Unusable: break;
     }
-    return spec.safeValue;
+    return rule.safeValue;
 }
 
 void PlayerSettings::Set(Setting setting, float value) {
-    const Spec& spec = Of(setting);
-    if (spec.isSwitch) {
+    const Rule& rule = Of(setting);
+    if (rule.isSwitch) {
         const int32_t on = value != 0.0f ? 1 : 0;
-        if (!PlayerPrefs::HasKey(spec.key) || PlayerPrefs::GetInt(spec.key, -1) != on) PlayerPrefs::SetInt(spec.key, on);
+        if (!PlayerPrefs::HasKey(rule.key) || PlayerPrefs::GetInt(rule.key, -1) != on) PlayerPrefs::SetInt(rule.key, on);
         return;
     }
-    const float v = std::isfinite(value) ? Mathf::Clamp(value, spec.min, spec.max) : spec.defaultValue;
-    const float before = PlayerPrefs::GetFloat(spec.key, std::numeric_limits<float>::quiet_NaN());
-    if (before != v) PlayerPrefs::SetFloat(spec.key, v);
+    const float v = std::isfinite(value) ? Mathf::Clamp(value, rule.min, rule.max) : rule.defaultValue;
+    const float before = PlayerPrefs::GetFloat(rule.key, std::numeric_limits<float>::quiet_NaN());
+    if (before != v) PlayerPrefs::SetFloat(rule.key, v);
 }
 
 std::string PlayerSettings::Problem(Setting setting) {
-    const Spec& spec = Of(setting);
+    const Rule& rule = Of(setting);
     float value = 0;
     std::string held;
-    if (Read(spec, value, &held) != Reading::Unusable) return {};
-    const std::string range = spec.isSwitch ? "0 or 1" : Figure(spec.min) + " to " + Figure(spec.max);
-    return "the stored setting " + std::string(spec.key) + " holds " + held + ", not " + range + "; using " +
-           Figure(spec.safeValue) + " until it is set again";
+    if (Read(rule, value, &held) != Reading::Unusable) return {};
+    const std::string range = rule.isSwitch ? "0 or 1" : Figure(rule.min) + " to " + Figure(rule.max);
+    return "the stored setting " + std::string(rule.key) + " holds " + held + ", not " + range + "; using " +
+           Figure(rule.safeValue) + " until it is set again";
 }
 
 int PlayerSettings::ReportProblems() {
     int count = 0;
-    for (const Spec& spec : All()) {
-        const std::string problem = Problem(spec.setting);
+    for (const Rule& rule : All()) {
+        const std::string problem = Problem(rule.setting);
         if (problem.empty()) continue;
         Debug::LogWarning(problem);
         ++count;

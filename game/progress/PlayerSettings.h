@@ -20,7 +20,7 @@
 
 class PlayerSettings {
 public:
-    struct Spec {
+    struct Rule {
         Setting setting;
         std::string_view key;
         bool isSwitch;       // stored as int 0 or 1
@@ -29,8 +29,8 @@ public:
         float safeValue;     // when the stored entry is unusable
     };
     static constexpr std::size_t kCount = 7;
-    static const std::array<Spec, kCount>& All();
-    static const Spec& Of(Setting setting);
+    static const std::array<Rule, kCount>& All();
+    static const Rule& Of(Setting setting);
 
     static float Get(Setting setting);
     static bool On(Setting setting) { return Get(setting) != 0.0f; }

@@ -118,13 +118,13 @@ TEST_F(PlayerSettingsTest, WritesAreBroughtIntoRangeInTheSettingsTypeAndOnlyWhen
         {Setting::StickSensitivity, std::numeric_limits<float>::quiet_NaN(), 1.0f},
     };
     for (const Case& c : cases) {
-        const auto& spec = PlayerSettings::Of(c.setting);
-        SCOPED_TRACE(testing::Message() << spec.key << " " << c.written);
+        const auto& rule = PlayerSettings::Of(c.setting);
+        SCOPED_TRACE(testing::Message() << rule.key << " " << c.written);
         writes = 0;
         PlayerSettings::Set(c.setting, c.written);
         EXPECT_EQ(PlayerSettings::Stored(c.setting), c.kept);
-        if (spec.isSwitch) EXPECT_EQ(PlayerPrefs::GetInt(spec.key, -1), static_cast<int>(c.kept));
-        else EXPECT_EQ(PlayerPrefs::GetFloat(spec.key, -1), c.kept);
+        if (rule.isSwitch) EXPECT_EQ(PlayerPrefs::GetInt(rule.key, -1), static_cast<int>(c.kept));
+        else EXPECT_EQ(PlayerPrefs::GetFloat(rule.key, -1), c.kept);
         PlayerSettings::Set(c.setting, c.written);
         EXPECT_LE(writes, 1) << "the same value again is not written again";
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -36,14 +37,10 @@ protected:
     }
     // One start of the app on the shared data folder; the exit status, with everything it wrote in `output`.
     int Run(const std::string& script, const std::string& options, std::string& output) {
-        const std::string command = std::string(PROPWASH_BINARY) + " --headless --seed 11 --data-dir " +
-                                    (dir / "data").string() + " " + options + " --script " + script + " 2>&1";
-        output.clear();
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        return pclose(pipe);
+        ProgramRun run = ProgramRun::Of("--headless --seed 11 --data-dir " + (dir / "data").string() + " " + options +
+                                        " --script " + script);
+        output = std::move(run.output);
+        return run.exitCode;
     }
     std::vector<nlohmann::json> Analytics() const {
         std::vector<nlohmann::json> lines;

@@ -13,6 +13,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/progress/PrefKeys.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -29,15 +30,10 @@ protected:
     // One start of the app on the shared data folder; the exit status, with everything it wrote in `output`.
     int Run(const std::string& fixture, std::string& output) {
         const std::string script = std::string(PROPWASH_FIXTURES_DIR) + "/settings/" + fixture + ".txt";
-        const std::string command = std::string(PROPWASH_BINARY) +
-                                    " --headless --seed 11 --now 2024-05-02T10:00:00Z --data-dir " +
-                                    (dir / "data").string() + " --script " + script + " 2>&1";
-        output.clear();
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        return pclose(pipe);
+        ProgramRun run = ProgramRun::Of("--headless --seed 11 --now 2024-05-02T10:00:00Z --data-dir " +
+                                        (dir / "data").string() + " --script " + script);
+        output = std::move(run.output);
+        return run.exitCode;
     }
     // What the store keeps, read back as the next start would.
     template <class F>

@@ -38,6 +38,13 @@ protected:
         LocalServices::Uninstall();
     }
 
+    // The back key pressed and let go, a frame each.
+    void back() {
+        Input::SimulateKeyDown(Key::Escape);
+        runtime.RunFrames(1);
+        Input::SimulateKeyUp(Key::Escape);
+        runtime.RunFrames(1);
+    }
     void OpenFromMenu() {
         Launch();
         ASSERT_TRUE(Tap("Canvas/MainMenuBg/Settings"));
@@ -139,12 +146,6 @@ TEST_F(SettingsPanelTest, FromTheMenuEverySettingIsSavedUnderItsKeyAndAppliedAtO
 
 TEST_F(SettingsPanelTest, OnTheMenuTheBackKeyClosesTheSettingsBeforeAskingToLeave) {
     OpenFromMenu();
-    auto back = [&] {
-        Input::SimulateKeyDown(Key::Escape);
-        runtime.RunFrames(1);
-        Input::SimulateKeyUp(Key::Escape);
-        runtime.RunFrames(1);
-    };
     back();
     EXPECT_FALSE(Active("Canvas/Settings"));
     EXPECT_FALSE(ads->exitDialog());
@@ -257,12 +258,6 @@ TEST_F(SettingsPanelTest, OverThePauseDialogTheGameStaysPausedWhileTheSchemeChan
 
 TEST_F(SettingsPanelTest, TheBackKeyClosesTheSettingsBeforeThePauseDialog) {
     OpenFromPause();
-    auto back = [&] {
-        Input::SimulateKeyDown(Key::Escape);
-        runtime.RunFrames(1);
-        Input::SimulateKeyUp(Key::Escape);
-        runtime.RunFrames(1);
-    };
     back();
     EXPECT_FALSE(Active("Canvas/GamePausedbg/Settings"));
     EXPECT_TRUE(Active("Canvas/GamePausedbg/Panel"));

@@ -9,7 +9,8 @@ import math
 SIZE = 128  # pixels per side
 
 
-def _segment(px, py, a, b):
+def segment_distance(px, py, a, b):
+    """How far the point is from the segment a-b."""
     ax, ay = a
     bx, by = b
     dx, dy = bx - ax, by - ay
@@ -22,7 +23,7 @@ def _segment(px, py, a, b):
 # (negative inside).
 def stroke(points, width):
     segs = list(zip(points, points[1:]))
-    return lambda x, y: min(_segment(x, y, a, b) for a, b in segs) - width * 0.5
+    return lambda x, y: min(segment_distance(x, y, a, b) for a, b in segs) - width * 0.5
 
 
 def disc(cx, cy, r):
@@ -53,7 +54,7 @@ def triangle(a, b, c):
     pts = [a, b, c]
 
     def d(x, y):
-        edge = min(_segment(x, y, pts[i], pts[(i + 1) % 3]) for i in range(3))
+        edge = min(segment_distance(x, y, pts[i], pts[(i + 1) % 3]) for i in range(3))
         inside = True
         for i in range(3):
             (x0, y0), (x1, y1) = pts[i], pts[(i + 1) % 3]

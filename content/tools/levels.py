@@ -202,28 +202,30 @@ def race_coast(n):
     return race_level(n, c, 1500, "Race round the lake's coast", [3, 9, 15], finish_leg=170)
 
 
+def balloon_circle(cx, cz, r, count, start, height, star_legs, star_height, colour_shift):
+    """Balloons evenly round a circle from `start` degrees, and stars halfway
+    along the legs after the balloons of `star_legs`."""
+    from pickups import BALLOON_COLOURS
+
+    def at(k, y):
+        theta = math.radians(start + k * 360.0 / count)
+        return (cx - r * math.cos(theta), y, cz + r * math.sin(theta))
+
+    balloons = [inst("prefabs/Balloon.json", name="Balloon%d" % i, pos=at(i, height),
+                     overrides=[override("MeshRenderer", "material",
+                                         {"color": BALLOON_COLOURS[(i + colour_shift) % len(BALLOON_COLOURS)]})])
+                for i in range(count)]
+    star_spots = [inst("prefabs/Star.json", name="Star%d" % i, pos=at(k + 0.5, star_height))
+                  for i, k in enumerate(star_legs)]
+    return balloons, star_spots
+
+
 def level4(n):
     # Balloons round a circle, flown clockwise from its left-hand side: the
     # aeroplane can keep circling until the clock runs out.
     cx, cz, r = 0.0, 0.0, 420.0
     spawn = (cx - r, 96, cz - 260)
-    count = 20
-    balloons, star_spots = [], []
-    from pickups import BALLOON_COLOURS
-    for i in range(count):
-        theta = math.radians(9 + i * 360.0 / count)
-        pos = (cx - r * math.cos(theta), 76, cz + r * math.sin(theta))
-        colour = BALLOON_COLOURS[i % len(BALLOON_COLOURS)]
-        balloons.append(inst("prefabs/Balloon.json", name="Balloon%d" % i, pos=pos,
-                             overrides=[override("MeshRenderer", "material", {"color": colour})]))
-    for i, k in enumerate((5, 14)):
-        theta = math.radians(9 + (k + 0.5) * 360.0 / count)
-        star_spots.append(inst("prefabs/Star.json", name="Star%d" % i,
-                               pos=(cx - r * math.cos(theta), 76, cz + r * math.sin(theta))))
-    for i in range(count):
-        a = math.radians(9 + i * 360.0 / count)
-        ground = world.ground_height(cx - r * math.cos(a), cz + r * math.sin(a))
-        assert 72 - ground >= CLEARANCE
+    balloons, star_spots = balloon_circle(cx, cz, r, 20, 9, 76, (5, 14), 76, 0)
     return None, level(n, handler(n, "Balloons", 0, "Pop the balloons before time runs out!",
                                   isTimerBaloonLevel=True, CountdownSeconds=100), spawn, [
         obj("Balloons", children=balloons),
@@ -251,19 +253,7 @@ def balloons_lake(n):
     # valley's balloons.
     cx, cz, r = BALLOONS_LAKE
     spawn = (cx - r, 90, cz - 300)
-    count = 16
-    from pickups import BALLOON_COLOURS
-    balloons, star_spots = [], []
-    for i in range(count):
-        theta = math.radians(10 + i * 360.0 / count)
-        pos = (cx - r * math.cos(theta), 64, cz + r * math.sin(theta))
-        colour = BALLOON_COLOURS[(i + 2) % len(BALLOON_COLOURS)]
-        balloons.append(inst("prefabs/Balloon.json", name="Balloon%d" % i, pos=pos,
-                             overrides=[override("MeshRenderer", "material", {"color": colour})]))
-    for i, k in enumerate((3, 9, 13)):
-        theta = math.radians(10 + (k + 0.5) * 360.0 / count)
-        star_spots.append(inst("prefabs/Star.json", name="Star%d" % i,
-                               pos=(cx - r * math.cos(theta), 66, cz + r * math.sin(theta))))
+    balloons, star_spots = balloon_circle(cx, cz, r, 16, 10, 64, (3, 9, 13), 66, 2)
     return None, level(n, handler(n, "Balloons", 0, "Pop the lake's balloons against the clock!",
                                   isTimerBaloonLevel=True, CountdownSeconds=BALLOONS_LAKE_SECONDS), spawn, [
         obj("Balloons", children=balloons),

@@ -4,6 +4,8 @@ dark rim, so it reads on any panel colour."""
 
 import math
 
+from hint_sprites import segment_distance
+
 FIGURE_SIZE = 160  # pixels per side
 COUNTDOWN = [5, 4, 3, 2, 1]  # in the order the offers show them
 
@@ -23,15 +25,6 @@ NUMERALS = {
 }
 
 
-def _segment_distance(px, py, a, b):
-    ax, ay = a
-    bx, by = b
-    dx, dy = bx - ax, by - ay
-    length2 = dx * dx + dy * dy
-    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length2))
-    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
-
-
 def _numeral(strokes, size):
     segments = [(line[i], line[i + 1]) for line in strokes for i in range(len(line) - 1)]
     ink = 0.075   # half the stroke width, in box units
@@ -42,7 +35,7 @@ def _numeral(strokes, size):
     def pixel(x, y):
         u = ((x + 0.5) / size - margin) / (1 - 2 * margin)
         v = ((y + 0.5) / size - margin) / (1 - 2 * margin)
-        d = min(_segment_distance(u, v, a, b) for a, b in segments)
+        d = min(segment_distance(u, v, a, b) for a, b in segments)
         aa = 1.0 / (size * (1 - 2 * margin))  # one pixel, in box units
         fill = max(0.0, min(1.0, (ink - d) / aa + 0.5))
         edge = max(0.0, min(1.0, (ink + rim - d) / aa + 0.5))

@@ -45,6 +45,12 @@ public:
     // Builds the shape described by `key`; null when the collider has none
     // or its data cannot make one (the reason is logged once).
     virtual std::unique_ptr<ColliderShape> BuildShape(const ShapeKey& key) const = 0;
+    // Called when only the world scale in `key` differs from the key `shape`
+    // was built from, while the shape stands in Bullet as an object of its
+    // own. Makes `shape` the one BuildShape(key) would build, in place, and
+    // returns true; false leaves it untouched, to be built anew. A shape
+    // animated by its scale every step then costs no new shape.
+    virtual bool Rescale(ColliderShape& shape, const ShapeKey& key) const { return false; }
     virtual bool isWheel() const { return false; }
 
 protected:

@@ -366,6 +366,7 @@ void PhysicsWorld::CheckCollider(ColliderProxy& p) {
 
 void PhysicsWorld::Moved(ColliderProxy& p, const Pose& pose) {
     if (pose.scale != p.key.scale) {
+        if (RescaleInPlace(p, pose)) return;
         // The scale is built into the shape.
         p.dirty = true;
         structureDirty_ = true;
@@ -380,6 +381,21 @@ void PhysicsWorld::Moved(ColliderProxy& p, const Pose& pose) {
         world_->updateSingleAabb(p.object.get());
         RefreshWatch(p);
     }
+}
+
+// A static or trigger keeps its Bullet object when its shape can take the
+// new scale; a child's goes through its body's compound, rebuilt anyway.
+bool PhysicsWorld::RescaleInPlace(ColliderProxy& p, const Pose& pose) {
+    if (p.placement != Placement::Static && p.placement != Placement::Trigger) return false;
+    ShapeKey key = p.key;
+    key.scale = pose.scale;
+    if (!p.collider->Rescale(*p.shape, key)) return false;
+    p.key = key;
+    p.pose = pose;
+    PlaceObjectPose(p);
+    world_->updateSingleAabb(p.object.get());
+    RefreshWatch(p);
+    return true;
 }
 
 void PhysicsWorld::RefreshWatch(const ColliderProxy& p) { watches_[static_cast<std::size_t>(p.index)].seen = 0; }

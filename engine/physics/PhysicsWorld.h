@@ -94,6 +94,7 @@ private:
     void PlaceBody(BodyProxy& b, const Vector3& position, const Quaternion& rotation);
     void CheckCollider(ColliderProxy& p);
     void Moved(ColliderProxy& p, const Pose& pose);
+    bool RescaleInPlace(ColliderProxy& p, const Pose& pose);
     void CheckBody(BodyProxy& b);
     void PrepareBodies(float dt);
     void StepWheels(BodyProxy& b, float dt);

@@ -7,6 +7,7 @@
 #include "engine/render/ShaderSources.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -84,6 +85,8 @@ void FillGeometry(const Image& image, Vector2 half, Vector4& a, Vector4& b) {
 
 UiPainter::UiPainter(bool gles, const GLRendererOptions& options, TextureCache& textures)
     : gles_(gles), options_(options), textures_(textures), fonts_(options.fontPath, options.boldFontPath) {
+    canvases_.reserve(kCanvasesReserved);
+    graphics_.reserve(kGraphicsReserved);
     texts_.reserve(kTextsReserved);
     spareTexts_.reserve(kTextsReserved);
 }

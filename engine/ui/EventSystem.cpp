@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +36,8 @@ EventSystem::EventSystem() {
     sparePointers_.reserve(kSparePointers);
     while (!pointers_.empty()) sparePointers_.push_back(pointers_.extract(pointers_.begin()));
     for (std::size_t i = 0; i < kExecuteDepthsReserved; ++i) targetLists_.emplace_back().reserve(kHandlersReserved);
+    rayCanvases_.reserve(kCanvasesReserved);
+    rayGraphics_.reserve(kGraphicsReserved);
     seenFingers_.reserve(kSparePointers);
     lostFingers_.reserve(kSparePointers);
 }

@@ -11,13 +11,13 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Bounds.h"
+#include "engine/physics/ShapeKey.h"
 
 class ColliderProxy;
 class ColliderShape;
 class PhysicsWorld;
 class Rigidbody;
 struct Pose;
-struct ShapeKey;
 
 class Collider : public Behaviour {
 public:
@@ -54,7 +54,7 @@ public:
     virtual bool isWheel() const { return false; }
 
 protected:
-    Collider() = default;
+    Collider();
     Collider(const Collider& o);
 
     // The collider's box in its object's rotated frame at world scale `scale`.
@@ -68,6 +68,10 @@ private:
     friend class PhysicsWorld;
     ColliderProxy* proxy_ = nullptr;  // while part of the world
     PhysicsWorld* world_ = nullptr;   // the world holding proxy_
+    // The shape it had when it last left the world, and what that was built
+    // from: enabled again unchanged, it needs no new shape. Never copied.
+    std::unique_ptr<ColliderShape> keptShape_;
+    ShapeKey keptKey_;
     Vector3 center_{0, 0, 0};
     bool isTrigger_ = false;
     uint32_t shapeVersion_ = 0;

@@ -119,6 +119,8 @@ private:
     void RefreshWatch(const ColliderProxy& p);
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    // Records of colliders that left, cleared, for the next ones to enable.
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;
     std::vector<Watch> watches_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     ContactTracker contacts_;

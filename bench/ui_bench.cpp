@@ -2,8 +2,8 @@
 // pressed, dragged about and let go, again and again, with a button tapped
 // beside it once in a while, on a canvas of 200 graphics. Counted: the
 // allocations of the runtime's frames ("allocs/frame"), not those of the
-// simulated fingers before them. Goal: none; a tap's click ("clicks") and
-// the input system's first sight of a finger still allocate today.
+// simulated fingers before them. Goal: none; the input system still
+// allocates when a finger touches down or lifts (its per-finger records).
 
 #include <benchmark/benchmark.h>
 

@@ -18,7 +18,7 @@ constexpr double kStepTolerance = 1e-9;
 // more rounds of hooks; what is left after that is freed silently.
 constexpr int kUnloadRounds = 8;
 
-// Walks nested deeper than this take a list of their own capacity.
+// Lists sized at each scene load, for walks nested this deep; deeper ones start empty.
 constexpr std::size_t kWalkDepthsReserved = 4;
 
 GameObject* LiveObject(ObjectHandle h) { return static_cast<GameObject*>(Object::Lookup(h)); }

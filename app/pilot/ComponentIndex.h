@@ -1,0 +1,159 @@
+#pragma once
+// The components of a few types under one game object, found by one walk of
+// its subtree and kept until the subtree changes shape. The pilot reads a
+// level's rings, balloons, stars and triggers every frame; searching the
+// hierarchy for each type (and for each ring) every frame cost a fifth of a
+// simulated frame and allocated.
+//
+// The walk is depth first, the root first, inactive objects included. A
+// component whose object is active in the hierarchy is one that
+// GetComponentsInChildren would find, in the same order: between frames an
+// object is active in the hierarchy exactly when it and all its parents are
+// active. The shape is every object and component of the subtree by serial
+// number (never reused), with the number of each object's components and
+// children; whatever is added to, removed from or moved within the subtree
+// changes it. Refresh compares it in one walk without a type test, and
+// finds it unchanged without allocating.
+//
+// World positions are remembered with the pose clock's tick they were read
+// at, and read again only when a transform from the component up to the
+// scene root has changed since: a still object costs a walk up its parents,
+// not the world matrices of its chain.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeCast.h"
+
+template <class... Ts>
+class ComponentIndex {
+public:
+    // Brings the index up to date with root's subtree; a null root empties it.
+    // True when it had to walk the subtree again for its components.
+    bool Refresh(const GameObject* root) {
+        if (!root) {
+            if (shape_.empty()) return false;
+            Clear();
+            return true;
+        }
+        std::size_t at = 0;
+        if (Matches(*root, at) && at == shape_.size()) return false;
+        Clear();
+        Build(*root, 0);
+        childStarts_.push_back(Sizes());
+        return true;
+    }
+
+    // Every T in the subtree, inactive ones too, in walk order.
+    template <class T> const std::vector<T*>& All() const { return std::get<Of<T>>(lists_).items; }
+
+    // The first T, in walk order, whose object is active in the hierarchy:
+    // the root's GetComponentInChildren<T>().
+    template <class T> T* FirstActive() const { return FirstActiveIn<T>(0, All<T>().size()); }
+
+    // Likewise under the root's child number `child`, the child itself first.
+    template <class T> T* FirstActiveUnder(std::size_t child) const {
+        static_assert(kIndexed<T>, "not a type of this index");
+        constexpr std::size_t k = Slot<T>();
+        if (child + 1 >= childStarts_.size()) return nullptr;
+        return FirstActiveIn<T>(childStarts_[child][k], childStarts_[child + 1][k]);
+    }
+
+    // The world position of All<T>()[i].
+    template <class T> Vector3 PositionOf(std::size_t i) {
+        auto& list = std::get<Of<T>>(lists_);
+        Pose& pose = list.poses[i];
+        const Transform* t = list.items[i]->transform;
+        if (!pose.known || !t->PoseUnchangedSince(pose.tick)) {
+            pose.tick = Transform::poseClock();
+            pose.position = t->position();
+            pose.known = true;
+        }
+        return pose.position;
+    }
+
+private:
+    struct Pose {
+        bool known = false;
+        uint64_t tick = 0;
+        Vector3 position{0, 0, 0};
+    };
+    template <class T> struct Of {
+        std::vector<T*> items;
+        std::vector<Pose> poses;  // one for each item
+    };
+    using Counts = std::array<std::size_t, sizeof...(Ts)>;
+
+    template <class T> static constexpr std::size_t Slot() {
+        std::size_t k = 0, found = sizeof...(Ts);
+        ((std::is_same_v<T, Ts> ? (found = k, ++k) : ++k), ...);
+        return found;
+    }
+    template <class T> static constexpr bool kIndexed = (std::is_same_v<T, Ts> || ...);
+
+    template <class T> T* FirstActiveIn(std::size_t from, std::size_t to) const {
+        const auto& items = All<T>();
+        for (std::size_t i = from; i < to; ++i)
+            if (items[i]->gameObject->activeInHierarchy()) return items[i];
+        return nullptr;
+    }
+
+    // The shape, object by object: its serial, its component count and the
+    // components' serials, then its child count.
+    bool Matches(const GameObject& g, std::size_t& at) const {
+        const auto& components = g.components();
+        const auto& children = g.transform->children();
+        if (at + components.size() + 3 > shape_.size()) return false;
+        if (shape_[at++] != g.handle().serial) return false;
+        if (shape_[at++] != components.size()) return false;
+        for (const auto& c : components)
+            if (shape_[at++] != c->handle().serial) return false;
+        if (shape_[at++] != children.size()) return false;
+        for (const Transform* child : children)
+            if (!Matches(*child->gameObject, at)) return false;
+        return true;
+    }
+
+    void Build(const GameObject& g, int depth) {
+        if (depth == 1) childStarts_.push_back(Sizes());
+        const auto& components = g.components();
+        shape_.push_back(g.handle().serial);
+        shape_.push_back(static_cast<uint32_t>(components.size()));
+        for (const auto& c : components) {
+            shape_.push_back(c->handle().serial);
+            (Add<Ts>(c.get()), ...);
+        }
+        const auto& children = g.transform->children();
+        shape_.push_back(static_cast<uint32_t>(children.size()));
+        for (const Transform* child : children) Build(*child->gameObject, depth + 1);
+    }
+
+    template <class T> void Add(Component* c) {
+        if (T* t = TypeCast<T, Component>::Of(c)) {
+            auto& list = std::get<Of<T>>(lists_);
+            list.items.push_back(t);
+            list.poses.emplace_back();
+        }
+    }
+
+    Counts Sizes() const { return {std::get<Of<Ts>>(lists_).items.size()...}; }
+
+    // Emptied keeping the capacity: a rebuild of the same subtree allocates nothing.
+    void Clear() {
+        shape_.clear();
+        childStarts_.clear();
+        ((std::get<Of<Ts>>(lists_).items.clear(), std::get<Of<Ts>>(lists_).poses.clear()), ...);
+    }
+
+    std::vector<uint32_t> shape_;
+    std::tuple<Of<Ts>...> lists_;
+    // For each child of the root, where its items begin in each list; one more at the end.
+    std::vector<Counts> childStarts_;
+};

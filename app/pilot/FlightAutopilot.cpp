@@ -414,8 +414,10 @@ void FlightAutopilot::LiftGuideFinger() {
 void FlightAutopilot::RefreshParts() {
     GameHandler* gh = GameHandler::gh.get();
     LevelHandler* level = gh ? gh->CurrentLevel() : nullptr;
-    levelParts_.Refresh(level ? level->gameObject : nullptr);
-    ringParts_.Refresh(level ? level->RingsParent.get() : nullptr);
+    const bool levelKept = !levelParts_.Refresh(level ? level->gameObject : nullptr);
+    GameObject* rings = level ? level->RingsParent.get() : nullptr;
+    const bool ringsInLevel = rings && rings->transform->IsChildOf(level->transform);
+    if (!levelKept || !ringsInLevel || !ringParts_.Indexes(rings)) ringParts_.Refresh(rings);
     courseParts_.Refresh(level && level->isRaceLevel ? gh->RaceObject.get() : nullptr);
 }
 

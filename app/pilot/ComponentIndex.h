@@ -10,14 +10,15 @@
 // GetComponentsInChildren would find, in the same order: between frames an
 // object is active in the hierarchy exactly when it and all its parents are
 // active. The shape is every object of the subtree by serial number (never
-// reused), with its number of children and its components: their number,
-// their addresses and the serial number of the last. Components are only
-// ever appended or taken out, so a list of the same length, addresses and
-// last serial is the same list: had one been added since, the last would be
-// new. Whatever is added to, removed from or moved within the subtree
-// changes the shape. Refresh compares it in one walk without a type test,
-// reading no component but the last of each object, and finds it unchanged
-// without allocating.
+// reused), with its number of children, its number of components and the
+// serial number of its last component. Components are only ever appended or
+// taken out, keeping the order of the rest (GetComponent answers with the
+// first), so a list of the same length and last serial is the same list:
+// had one been added since, the last would be new; had one only been taken
+// out, it would be shorter. Whatever is added to, removed from or moved
+// within the subtree changes the shape. Refresh compares it in one walk
+// without a type test, reading no component but the last of each object,
+// and finds it unchanged without allocating.
 //
 // World positions are remembered with the pose clock's tick they were read
 // at, and read again only when a transform from the component up to the
@@ -117,16 +118,14 @@ private:
         return nullptr;
     }
 
-    // The shape, object by object: its serial; its component count, the
-    // components' addresses and the last one's serial; its child count.
+    // The shape, object by object: its serial, its component count and the
+    // last one's serial, its child count.
     bool Matches(const GameObject& g, std::size_t& at) const {
         const auto& components = g.components();
         const auto& children = g.transform->children();
-        if (at + components.size() + 4 > shape_.size()) return false;
+        if (at + 4 > shape_.size()) return false;
         if (shape_[at++] != g.handle().serial) return false;
         if (shape_[at++] != components.size()) return false;
-        for (const auto& c : components)
-            if (shape_[at++] != reinterpret_cast<std::uintptr_t>(c.get())) return false;
         if (shape_[at++] != LastSerial(components)) return false;
         if (shape_[at++] != children.size()) return false;
         for (const Transform* child : children)
@@ -138,18 +137,15 @@ private:
         if (depth == 1) childStarts_.push_back(Sizes());
         const auto& components = g.components();
         shape_.push_back(g.handle().serial);
-        shape_.push_back(components.size());
-        for (const auto& c : components) {
-            shape_.push_back(reinterpret_cast<std::uintptr_t>(c.get()));
-            (Add<Ts>(c.get()), ...);
-        }
+        shape_.push_back(static_cast<uint32_t>(components.size()));
+        for (const auto& c : components) (Add<Ts>(c.get()), ...);
         shape_.push_back(LastSerial(components));
         const auto& children = g.transform->children();
-        shape_.push_back(children.size());
+        shape_.push_back(static_cast<uint32_t>(children.size()));
         for (const Transform* child : children) Build(*child->gameObject, depth + 1);
     }
 
-    static std::uintptr_t LastSerial(const std::vector<std::unique_ptr<Component>>& components) {
+    static uint32_t LastSerial(const std::vector<std::unique_ptr<Component>>& components) {
         return components.empty() ? 0 : components.back()->handle().serial;
     }
 
@@ -170,7 +166,7 @@ private:
         ((std::get<Of<Ts>>(lists_).items.clear(), std::get<Of<Ts>>(lists_).poses.clear()), ...);
     }
 
-    std::vector<std::uintptr_t> shape_;
+    std::vector<uint32_t> shape_;
     std::tuple<Of<Ts>...> lists_;
     // For each child of the root, where its items begin in each list; one more at the end.
     std::vector<Counts> childStarts_;

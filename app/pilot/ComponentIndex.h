@@ -9,16 +9,21 @@
 // component whose object is active in the hierarchy is one that
 // GetComponentsInChildren would find, in the same order: between frames an
 // object is active in the hierarchy exactly when it and all its parents are
-// active. The shape is every object of the subtree by serial number (never
-// reused), with its number of children, its number of components and the
-// serial number of its last component. Components are only ever appended or
-// taken out, keeping the order of the rest (GetComponent answers with the
-// first), so a list of the same length and last serial is the same list:
-// had one been added since, the last would be new; had one only been taken
-// out, it would be shorter. Whatever is added to, removed from or moved
-// within the subtree changes the shape. Refresh compares it in one walk
-// without a type test, reading no component but the last of each object,
-// and finds it unchanged without allocating.
+// active.
+//
+// The shape is the list of the subtree's objects in walk order, each with
+// its handle, its children's transforms, its number of components and the
+// serial number of its last component. An object still alive under its
+// handle (serials are never reused) with the same children is the same
+// object in the same place. Components are only ever appended or taken out,
+// keeping the order of the rest (GetComponent answers with the first), so a
+// list of the same length and last serial is the same list: had one been
+// added since, the last would be new; had one only been taken out, it would
+// be shorter. Whatever is added to, removed from or moved within the subtree
+// changes the shape. Refresh checks it object by object down the list,
+// without a type test and without going from an object to its children, so
+// the reads of one object do not wait on those of the one before; it finds
+// the subtree unchanged without allocating.
 //
 // World positions are remembered with the pose clock's tick they were read
 // at, and read again only when a transform from the component up to the
@@ -45,12 +50,11 @@ public:
     // True when it had to walk the subtree again for its components.
     bool Refresh(const GameObject* root) {
         if (!root) {
-            if (shape_.empty()) return false;
+            if (nodes_.empty()) return false;
             Clear();
             return true;
         }
-        std::size_t at = 0;
-        if (Matches(*root, at) && at == shape_.size()) return false;
+        if (Matches(*root)) return false;
         Clear();
         Build(*root, 0);
         childStarts_.push_back(Sizes());
@@ -61,7 +65,7 @@ public:
     // one whose shape is unchanged is unchanged too: its index, refreshed as
     // often as the larger one's, needs no walk of its own then.
     bool Indexes(const GameObject* root) const {
-        return root ? !shape_.empty() && shape_[0] == root->handle().serial : shape_.empty();
+        return root ? !nodes_.empty() && nodes_[0].object == root : nodes_.empty();
     }
 
     // Every T in the subtree, inactive ones too, in walk order.
@@ -118,31 +122,40 @@ private:
         return nullptr;
     }
 
-    // The shape, object by object: its serial, its component count and the
-    // last one's serial, its child count.
-    bool Matches(const GameObject& g, std::size_t& at) const {
-        const auto& components = g.components();
-        const auto& children = g.transform->children();
-        if (at + 4 > shape_.size()) return false;
-        if (shape_[at++] != g.handle().serial) return false;
-        if (shape_[at++] != components.size()) return false;
-        if (shape_[at++] != LastSerial(components)) return false;
-        if (shape_[at++] != children.size()) return false;
-        for (const Transform* child : children)
-            if (!Matches(*child->gameObject, at)) return false;
+    struct Node {
+        ObjectHandle handle;
+        const GameObject* object;
+        const Transform* transform;
+        std::size_t end;  // the index after its subtree's last object
+        uint32_t components;
+        uint32_t lastSerial;
+    };
+
+    bool Matches(const GameObject& root) const {
+        if (nodes_.empty() || nodes_[0].object != &root) return false;
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            const Node& n = nodes_[i];
+            if (Object::Lookup(n.handle) != n.object) return false;
+            const auto& components = n.object->components();
+            if (components.size() != n.components || LastSerial(components) != n.lastSerial) return false;
+            std::size_t next = i + 1;  // where its first child's subtree begins
+            for (const Transform* child : n.transform->children()) {
+                if (next >= n.end || nodes_[next].transform != child) return false;
+                next = nodes_[next].end;
+            }
+            if (next != n.end) return false;
+        }
         return true;
     }
 
     void Build(const GameObject& g, int depth) {
         if (depth == 1) childStarts_.push_back(Sizes());
         const auto& components = g.components();
-        shape_.push_back(g.handle().serial);
-        shape_.push_back(static_cast<uint32_t>(components.size()));
+        const std::size_t at = nodes_.size();
+        nodes_.push_back({g.handle(), &g, g.transform, 0, static_cast<uint32_t>(components.size()), LastSerial(components)});
         for (const auto& c : components) (Add<Ts>(c.get()), ...);
-        shape_.push_back(LastSerial(components));
-        const auto& children = g.transform->children();
-        shape_.push_back(static_cast<uint32_t>(children.size()));
-        for (const Transform* child : children) Build(*child->gameObject, depth + 1);
+        for (const Transform* child : g.transform->children()) Build(*child->gameObject, depth + 1);
+        nodes_[at].end = nodes_.size();
     }
 
     static uint32_t LastSerial(const std::vector<std::unique_ptr<Component>>& components) {
@@ -161,12 +174,12 @@ private:
 
     // Emptied keeping the capacity: a rebuild of the same subtree allocates nothing.
     void Clear() {
-        shape_.clear();
+        nodes_.clear();
         childStarts_.clear();
         ((std::get<Of<Ts>>(lists_).items.clear(), std::get<Of<Ts>>(lists_).poses.clear()), ...);
     }
 
-    std::vector<uint32_t> shape_;
+    std::vector<Node> nodes_;  // the shape
     std::tuple<Of<Ts>...> lists_;
     // For each child of the root, where its items begin in each list; one more at the end.
     std::vector<Counts> childStarts_;

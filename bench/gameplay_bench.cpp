@@ -43,10 +43,12 @@ GameApp::Config BenchConfig(std::ostream& out) {
     return config;
 }
 
-// The gameplay scene loaded again on `level`, OK pressed and the autopilot engaged.
-bool TakeOff(GameApp& app, int level, std::string& error) {
-    // The joystick scheme chosen, so the scheme chooser does not cover the stick.
-    const std::string script = "set-pref int ControllerType 1\nset-pref int CurrentLevel " + std::to_string(level) +
+// The gameplay scene loaded again on `level`, OK pressed and the autopilot
+// engaged, with the joystick (scheme 1) or the tilt (2) chosen beforehand, so
+// the scheme chooser does not cover the controls.
+bool TakeOff(GameApp& app, int level, std::string& error, int scheme = 1) {
+    const std::string script = "set-pref int ControllerType " + std::to_string(scheme) +
+                               "\nset-pref int CurrentLevel " + std::to_string(level) +
                                "\nset-pref int Unlocked_Levels " + std::to_string(level + 1) +
                                "\nload-scene 1\nwait 4.5\nclick ObjDialoguebg/Panel/OK\nautopilot on\n";
     ScenarioRunner runner(app);
@@ -111,13 +113,15 @@ private:
 };
 
 // Every level flown for kSeconds after a second's warm-up (the pilot's
-// first look at a level fills its lists), with the stick.
+// first look at a level fills its lists), with the stick and with the tilt.
 void BM_AutopilotAllocations(benchmark::State& state) {
     constexpr int kSeconds = 40;
     long long allocations = 0, drives = 0, allocatingDrives = 0;
     for (auto _ : state) {
         int levels = 1;
-        for (int level = 0; level < levels; ++level) {
+        for (int flight = 0; flight < 2 * levels; ++flight) {
+            const int level = flight / 2;
+            const int scheme = flight % 2 + 1;
             std::ostringstream out;
             GameApp app(BenchConfig(out));
             std::string error;
@@ -129,15 +133,15 @@ void BM_AutopilotAllocations(benchmark::State& state) {
             auto owned = std::make_unique<CountingPilot>(Autopilot::Create());
             CountingPilot* pilot = owned.get();
             app.SetAutopilot(std::move(owned));
-            if (!TakeOff(app, level, error)) {
-                state.SkipWithError(("level " + std::to_string(level) + ": " + error).c_str());
+            const std::string name = "level_" + std::to_string(level) + (scheme == 1 ? "_stick" : "_tilt");
+            if (!TakeOff(app, level, error, scheme)) {
+                state.SkipWithError((name + ": " + error).c_str());
                 return;
             }
             for (int frame = 0; frame < 60; ++frame) app.Step(1.0 / 60.0);
             pilot->counting = true;
             for (int frame = 0; frame < 60 * kSeconds; ++frame) app.Step(1.0 / 60.0);
-            if (pilot->allocations > 0)
-                state.counters["level_" + std::to_string(level)] = static_cast<double>(pilot->allocations);
+            if (pilot->allocations > 0) state.counters[name] = static_cast<double>(pilot->allocations);
             allocations += pilot->allocations;
             drives += pilot->drives;
             allocatingDrives += pilot->allocatingDrives;

@@ -2,8 +2,9 @@
 // The components of a few types under one game object, found by one walk of
 // its subtree and kept until the subtree changes shape. The pilot reads a
 // level's rings, balloons, stars and triggers every frame; searching the
-// hierarchy for each type (and for each ring) every frame cost a fifth of a
-// simulated frame and allocated.
+// hierarchy for each type (and for each ring) every frame, and reading the
+// world position of each target from its parents several times over, took
+// a quarter of a headless frame's CPU and allocated.
 //
 // The walk is depth first, the root first, inactive objects included. A
 // component whose object is active in the hierarchy is one that

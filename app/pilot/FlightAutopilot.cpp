@@ -73,6 +73,14 @@ constexpr float kPastFull = 1.25f;
 
 bool Untaken(const DingSoundHandler& ring) { return !ring.OnceHere && ring.gameObject->activeInHierarchy(); }
 
+// GetComponentsInChildren, added to the end of `out` instead of a list of its own.
+template <class T>
+void AppendInChildren(const GameObject& g, std::vector<T*>& out) {
+    if (!g.activeInHierarchy()) return;
+    g.AppendComponents(out);
+    for (const Transform* child : g.transform->children()) AppendInChildren(*child->gameObject, out);
+}
+
 float HeadingError(const Transform& plane, const Vector3& target) {
     Vector3 local = plane.InverseTransformDirection(target - plane.position());
     return std::atan2(local.x, local.z);  // radians, positive: to the right
@@ -230,8 +238,7 @@ bool FlightAutopilot::Apply(GameHandler& gh, const Stick& value) {
     // The tilt scheme, when its group is the live one.
     tilts_.clear();
     for (const Ref<GameObject>& group : gh.tiltController)
-        if (GameObject* g = group.get(); g && g->activeInHierarchy())
-            for (TiltInput* input : g->GetComponentsInChildren<TiltInput>()) tilts_.push_back(input);
+        if (GameObject* g = group.get(); g && g->activeInHierarchy()) AppendInChildren(*g, tilts_);
     if (!tilts_.empty()) {
         LetGo();
         Tilt(tilts_, value);

@@ -66,7 +66,7 @@ public:
     // one whose shape is unchanged is unchanged too: its index, refreshed as
     // often as the larger one's, needs no walk of its own then.
     bool Indexes(const GameObject* root) const {
-        return root ? !nodes_.empty() && nodes_[0].object == root : nodes_.empty();
+        return root ? !nodes_.empty() && nodes_[0].handle == root->handle() : nodes_.empty();
     }
 
     // Every T in the subtree, inactive ones too, in walk order.

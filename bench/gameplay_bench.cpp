@@ -147,7 +147,8 @@ void BM_AutopilotAllocations(benchmark::State& state) {
             allocatingDrives += pilot->allocatingDrives;
         }
     }
-    state.counters["allocations_per_drive"] = drives ? static_cast<double>(allocations) / static_cast<double>(drives) : 0.0;
+    state.counters["allocations_per_drive"] =
+        drives ? static_cast<double>(allocations) / static_cast<double>(drives) : 0.0;
     state.counters["drives_allocating"] = static_cast<double>(allocatingDrives);
     state.counters["drives"] = static_cast<double>(drives);
 }

@@ -153,7 +153,8 @@ private:
         if (depth == 1) childStarts_.push_back(Sizes());
         const auto& components = g.components();
         const std::size_t at = nodes_.size();
-        nodes_.push_back({g.handle(), &g, g.transform, 0, static_cast<uint32_t>(components.size()), LastSerial(components)});
+        nodes_.push_back(
+            {g.handle(), &g, g.transform, 0, static_cast<uint32_t>(components.size()), LastSerial(components)});
         for (const auto& c : components) (Add<Ts>(c.get()), ...);
         for (const Transform* child : g.transform->children()) Build(*child->gameObject, depth + 1);
         nodes_[at].end = nodes_.size();

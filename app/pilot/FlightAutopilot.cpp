@@ -481,9 +481,10 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         GameObject* course = gh->RaceObject.get();
         const auto& markers = course->transform->children();
         while (courseIndex_ < static_cast<int>(markers.size())) {
-            Transform* m = markers[static_cast<std::size_t>(courseIndex_)];
+            const auto at = static_cast<std::size_t>(courseIndex_);
+            Transform* m = markers[at];
             Vector3 local = toPlane * (m->position() - here);
-            bool finish = courseParts_.FirstActiveUnder<RaceEndHandler>(static_cast<std::size_t>(courseIndex_)) != nullptr;
+            bool finish = courseParts_.FirstActiveUnder<RaceEndHandler>(at) != nullptr;
             // A marker is passed once it lies behind the aeroplane.
             if (!finish && local.z < 0.0f && Vec3::Magnitude(local) < 120.0f) {
                 ++courseIndex_;

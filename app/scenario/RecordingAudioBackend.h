@@ -15,6 +15,7 @@ public:
         : inner_(std::move(inner)), monitor_(monitor) {}
 
     Voice Play(const AudioClip& clip, float volume, bool loop, float pitch, const std::string& sourcePath) override;
+    void Prepare(const AudioClip& clip) override { inner_->Prepare(clip); }
     void Pause(Voice voice) override { inner_->Pause(voice); }
     void UnPause(Voice voice) override { inner_->UnPause(voice); }
     void Stop(Voice voice) override { inner_->Stop(voice); }

@@ -16,6 +16,9 @@ public:
     // Starts the clip from its beginning; 0 when it cannot play.
     // `sourcePath` names the source's object, for logs and recordings.
     virtual Voice Play(const AudioClip& clip, float volume, bool loop, float pitch, const std::string& sourcePath) = 0;
+    // Readies the clip for its first play (the mixer converts it to the
+    // device's format), so that play costs no more than the others.
+    virtual void Prepare(const AudioClip& clip) {}
     virtual void Pause(Voice voice) = 0;
     virtual void UnPause(Voice voice) = 0;
     virtual void Stop(Voice voice) = 0;

@@ -76,7 +76,8 @@ void AudioSource::StartVoice() {
     Prune();
     if (voice_) sys->backend().Stop(voice_);
     generation_ = sys->generation();
-    voice_ = sys->backend().Play(*c, EffectiveVolume(), loop, pitch, gameObject->Path());
+    gameObject->WritePath(path_);
+    voice_ = sys->backend().Play(*c, EffectiveVolume(), loop, pitch, path_);
     paused_ = false;
     if (voice_ && sys->paused()) sys->backend().Pause(voice_);
     sys->Register(this);
@@ -90,7 +91,8 @@ void AudioSource::PlayOneShot(const std::string& clipPath, float volumeScale) {
     if (!c) return;
     Prune();
     if (!voice_ && oneShots_.empty()) generation_ = sys->generation();
-    AudioBackend::Voice v = sys->backend().Play(*c, EffectiveVolume(volumeScale), false, pitch, gameObject->Path());
+    gameObject->WritePath(path_);
+    AudioBackend::Voice v = sys->backend().Play(*c, EffectiveVolume(volumeScale), false, pitch, path_);
     if (!v) return;
     if (sys->paused()) sys->backend().Pause(v);
     oneShots_.push_back({v, volumeScale});
@@ -142,6 +144,12 @@ bool AudioSource::isPlaying() const {
     if (!voice_ || paused_) return false;
     AudioSystem* sys = AudioSystem::Current();
     return sys && !sys->paused();
+}
+
+void AudioSource::Awake() {
+    AudioSystem* sys = AudioSystem::Current();
+    if (!sys || clip.empty()) return;
+    if (std::shared_ptr<AudioClip> c = sys->clips().Get(clip)) sys->backend().Prepare(*c);
 }
 
 void AudioSource::OnEnable() {

@@ -38,6 +38,9 @@ public:
     // Sounding now: started, not paused, not at its end.
     bool isPlaying() const;
 
+    // Loads the clip and readies it for the back end while the scene loads,
+    // not at the first play in the middle of a frame.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -64,4 +67,5 @@ private:
     bool mute_ = false;
     bool paused_ = false;
     mutable int generation_ = -1;  // AudioSystem::generation() the voices belong to
+    std::string path_;             // the object's path as last handed to the back end; its room is reused
 };

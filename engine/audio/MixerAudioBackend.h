@@ -22,6 +22,9 @@ public:
     bool Open();
 
     Voice Play(const AudioClip& clip, float volume, bool loop, float pitch, const std::string& sourcePath) override;
+    void Prepare(const AudioClip& clip) override {
+        if (open_) ChunkFor(clip);
+    }
     void Pause(Voice voice) override;
     void UnPause(Voice voice) override;
     void Stop(Voice voice) override;

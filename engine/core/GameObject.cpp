@@ -151,9 +151,23 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
 }
 
 std::string GameObject::Path() const {
-    std::string path = name;
-    for (Transform* t = transform->parent(); t; t = t->parent()) path = t->gameObject->name + "/" + path;
+    std::string path;
+    WritePath(path);
     return path;
+}
+
+void GameObject::WritePath(std::string& out) const {
+    std::size_t length = name.size();
+    for (Transform* t = transform->parent(); t; t = t->parent()) length += t->gameObject->name.size() + 1;
+    out.resize(length);
+    // Filled from the end: this object's name last, the root's first.
+    std::size_t end = length;
+    for (Transform* t = transform; t; t = t->parent()) {
+        const std::string& part = t->gameObject->name;
+        end -= part.size();
+        part.copy(out.data() + end, part.size());
+        if (end > 0) out[--end] = '/';
+    }
 }
 
 void Destroy(Object* object) {

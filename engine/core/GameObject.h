@@ -101,6 +101,8 @@ public:
 
     // The path from the scene root, for messages.
     std::string Path() const;
+    // The same path written over `out`, whose room is reused.
+    void WritePath(std::string& out) const;
 
 private:
     friend class Transform;

@@ -217,6 +217,23 @@ TEST_F(Audio, AMissingClipIsReportedOnceAndPlaysNothing) {
     EXPECT_NE(errors[0].find("sounds/no_such_sound.wav"), std::string::npos);
 }
 
+TEST_F(Audio, AScenesClipsAreLoadedWithItNotAtTheirFirstPlay) {
+    LogCapture log;
+    const std::vector<std::string>& errors = log.errors;
+    AudioSource* late = nullptr;
+    rt.BuildScene("more audio", [&] {
+        GameObject* horn = GameObject::Create("Horn");
+        late = horn->AddComponent<AudioSource>();
+        late->clip = "sounds/no_such_horn.wav";
+    });
+    ASSERT_EQ(errors.size(), 1u) << "the clip was read when its scene loaded";
+    EXPECT_NE(errors[0].find("sounds/no_such_horn.wav"), std::string::npos);
+    late->Play();
+    log.Stop();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(heard->events().empty());
+}
+
 TEST_F(Audio, TheRecordKeepsTheLatestEventsAndCountsTheOthers) {
     const std::size_t kept = NullAudioBackend::kEventsKept;
     for (std::size_t i = 0; i < kept + 10; ++i) source->Play();  // each replaces the last: Stop, then Play

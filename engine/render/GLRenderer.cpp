@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -46,6 +47,12 @@ float MaxScale(const glm::mat4& m) {
 }
 
 glm::vec4 Vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+double ThreadCpuMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 }  // namespace
 
 std::unique_ptr<GLRenderer> GLRenderer::Create(std::shared_ptr<Window> window, const GLRendererOptions& options,
@@ -144,6 +151,7 @@ const GLRenderer::GpuMesh* GLRenderer::Mesh(MeshLibrary& library, uint32_t id) {
     m.version = version;
     m.boundsCenter = data->boundsCenter;
     m.boundsRadius = data->boundsRadius;
+    m.parts = data->parts;
     return &m;
 }
 
@@ -173,6 +181,7 @@ void GLRenderer::Render(RenderSystem& system) {
         post_.Ensure(w, h, 0, true);
         sceneTarget = &post_;
     }
+    const double sceneFrom = ThreadCpuMilliseconds();
     if (options_.msaaSamples > 0) {
         scene_.Ensure(w, h, options_.msaaSamples, true);
         DrawScene(system, scene_);
@@ -182,18 +191,23 @@ void GLRenderer::Render(RenderSystem& system) {
     }
     if (blurring) ApplyBlur(system, post_);
 
+    const double uiFrom = ThreadCpuMilliseconds();
+    stats_.sceneCpuMilliseconds = uiFrom - sceneFrom;
     frame_.Bind();
     ui_->Draw(w, h);
     stats_.prepareMilliseconds += ui_->prepareMilliseconds();
     glBindVertexArray(0);
+    stats_.uiCpuMilliseconds = ThreadCpuMilliseconds() - uiFrom;
     rendered_ = true;
     if (options_.present) Present();
 }
 
 void GLRenderer::Present() {
     if (!rendered_) return;
+    const double from = ThreadCpuMilliseconds();
     frame_.BlitTo(0, width_, height_);
     window_->SwapBuffers();
+    stats_.presentCpuMilliseconds = ThreadCpuMilliseconds() - from;
 }
 
 void GLRenderer::DrawScene(RenderSystem& system, RenderTarget& target) {
@@ -261,16 +275,15 @@ void GLRenderer::DrawSky(const glm::mat4& viewProjection, const RenderSettings& 
     glDepthMask(GL_TRUE);
 }
 
-void GLRenderer::Add(uint32_t mesh, const GpuMesh& gpu, GLuint texture, const glm::mat4& model, const Color& color,
+void GLRenderer::Add(const Piece& piece, const Vector3& boundsCenter, const glm::mat4& model, const Color& color,
                      bool transparent, const glm::mat4& view) {
     if (transparent) {
-        const glm::vec4 centre = model * glm::vec4(gpu.boundsCenter, 1);
-        transparent_.push_back({mesh, texture, {model, Vec(color)}, (view * centre).z});
+        const glm::vec4 centre = model * glm::vec4(boundsCenter, 1);
+        transparent_.push_back({piece, {model, Vec(color)}, (view * centre).z});
         return;
     }
-    const uint64_t key = static_cast<uint64_t>(mesh) << 32 | texture;
-    auto [it, inserted] = batchIndex_.try_emplace(key, batches_.size());
-    if (inserted) batches_.push_back({mesh, texture, {}, 0});
+    auto [it, inserted] = batchIndex_.try_emplace(piece, batches_.size());
+    if (inserted) batches_.push_back({piece, {}, 0});
     batches_[it->second].instances.push_back({model, Vec(color)});
 }
 
@@ -283,14 +296,25 @@ void GLRenderer::Collect(RenderSystem& system, const glm::mat4& viewProjection, 
         const GpuMesh* gpu = Mesh(library, id);
         if (!gpu) return;
         const glm::mat4 model = TransformMatrix::LocalToWorld(t);
+        const float scale = MaxScale(model);
         const glm::vec3 centre = glm::vec3(model * glm::vec4(gpu->boundsCenter, 1));
-        if (!SphereVisible(planes, centre, gpu->boundsRadius * MaxScale(model))) {
+        if (!SphereVisible(planes, centre, gpu->boundsRadius * scale)) {
             ++stats_.culled;
             return;
         }
         const GLuint texture = material.texture.empty() ? textures_.White() : textures_.Get(material.texture);
         const bool transparent = material.transparent || material.color.a < 1.0f;
-        Add(id, *gpu, texture, model, material.color, transparent, view);
+        if (gpu->parts.empty()) {
+            Add({id, 0, texture}, gpu->boundsCenter, model, material.color, transparent, view);
+            return;
+        }
+        for (std::size_t i = 0; i < gpu->parts.size(); ++i) {
+            const MeshData::Part& part = gpu->parts[i];
+            const glm::vec3 partCentre = glm::vec3(model * glm::vec4(part.boundsCenter, 1));
+            if (!SphereVisible(planes, partCentre, part.boundsRadius * scale)) continue;
+            Add({id, static_cast<uint32_t>(i + 1), texture}, part.boundsCenter, model, material.color, transparent,
+                view);
+        }
     };
     for (MeshRenderer* r : system.registry().meshRenderers) consider(r->MeshId(library), *r->transform, r->material);
     for (TerrainRenderer* t : system.registry().terrains) consider(t->MeshId(library), *t->transform, t->material);
@@ -316,7 +340,7 @@ void GLRenderer::DrawBatches() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
 
     for (const auto& b : batches_)
-        if (!b.instances.empty()) DrawInstances(b.mesh, b.texture, b.offset, b.instances.size());
+        if (!b.instances.empty()) DrawInstances(b.piece, b.offset, b.instances.size());
 
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
@@ -326,10 +350,8 @@ void GLRenderer::DrawBatches() {
         std::size_t i = 0;
         while (i < transparent_.size()) {
             std::size_t j = i + 1;
-            while (j < transparent_.size() && transparent_[j].mesh == transparent_[i].mesh &&
-                   transparent_[j].texture == transparent_[i].texture)
-                ++j;
-            DrawInstances(transparent_[i].mesh, transparent_[i].texture, transparentOffset + i, j - i);
+            while (j < transparent_.size() && transparent_[j].piece == transparent_[i].piece) ++j;
+            DrawInstances(transparent_[i].piece, transparentOffset + i, j - i);
             i = j;
         }
         glDepthMask(GL_TRUE);
@@ -338,8 +360,15 @@ void GLRenderer::DrawBatches() {
     glBindVertexArray(0);
 }
 
-void GLRenderer::DrawInstances(uint32_t mesh, GLuint texture, std::size_t offset, std::size_t count) {
-    const GpuMesh& m = meshes_[mesh];
+void GLRenderer::DrawInstances(const Piece& piece, std::size_t offset, std::size_t count) {
+    const GpuMesh& m = meshes_[piece.mesh];
+    GLsizei indexCount = m.indexCount;
+    std::size_t firstIndex = 0;
+    if (piece.part > 0) {
+        const MeshData::Part& part = m.parts[piece.part - 1];
+        indexCount = static_cast<GLsizei>(part.indexCount);
+        firstIndex = part.firstIndex;
+    }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const GLsizei stride = sizeof(Instance);
@@ -348,10 +377,12 @@ void GLRenderer::DrawInstances(uint32_t mesh, GLuint texture, std::size_t offset
         glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glBindTexture(GL_TEXTURE_2D, piece.texture);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(count));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(count);
+    stats_.vertices += static_cast<int64_t>(indexCount) * static_cast<int64_t>(count);
 }
 
 void GLRenderer::ApplyBlur(RenderSystem& system, RenderTarget& source) {

@@ -98,7 +98,7 @@ TEST_F(FailureContent, WhatIsSolidCarriesTheCrashRuleAndTheControllerListsItAll)
     for (const char* path : {"World/Runway", "World/Airstrip", "World/Water"})
         EXPECT_EQ(Find(path)->GetComponent<HitBlastScript>(), nullptr) << path;
     for (Collider* c : All<Collider>())
-        if (c->isTrigger()) EXPECT_EQ(c->GetComponent<HitBlastScript>(), nullptr) << c->gameObject->Path();
+        if (c->isTrigger()) { EXPECT_EQ(c->GetComponent<HitBlastScript>(), nullptr) << c->gameObject->Path(); }
 }
 
 TEST_F(FailureContent, TheLakeAndTheEdgeOfTheWorldAreKillVolumesClearOfEveryCourse) {
@@ -184,7 +184,7 @@ TEST_F(FailureContent, EveryAeroplaneFeelsTheGroundTheMomentItsWheelsOrFloatsTou
         EXPECT_TRUE(probe->PlaneCollider->isTrigger()) << "the probe's reach touches nothing";
         // Its own colliders lie on the layer rays pass, so the probe sees past them.
         for (Collider* c : plane->GetComponentsInChildren<Collider>(true))
-            if (!c->isTrigger() && !c->isWheel()) EXPECT_EQ(c->gameObject->layer, Physics::IgnoreRaycastLayer);
+            if (!c->isTrigger() && !c->isWheel()) { EXPECT_EQ(c->gameObject->layer, Physics::IgnoreRaycastLayer); }
 
         // How far the wheels reach below the origin, fully out; the floats' undersides.
         float reach = 0;

@@ -387,7 +387,9 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
             GameObject* target = course[k]->gameObject;
             const Vector3 at = target->transform->position();
             SCOPED_TRACE(target->name);
-            if (k == 0) EXPECT_GT(at.z - spawn.z, 3.0f * std::fabs(at.x - spawn.x)) << "straight ahead of the start";
+            if (k == 0) {
+                EXPECT_GT(at.z - spawn.z, 3.0f * std::fabs(at.x - spawn.x)) << "straight ahead of the start";
+            }
             const float leg = Vec3::Distance(previous, at);
             EXPECT_GE(leg, 60.0f);
             // The tutorial's lesson takes the first 1.2 km; drop targets lie far apart.
@@ -436,7 +438,7 @@ TEST_F(GameplayScene, EveryLevelHasItsCourseAheadOfItsStartAndClearOfTheGround) 
         EXPECT_FALSE(race->RaceCourse->activeSelf());
         EXPECT_TRUE(race->RingsParent->transform->IsChildOf(race->RaceCourse->transform));
         EXPECT_EQ(race->RaceCourse->GetComponentsInChildren<RaceEndHandler>(true).size(), 1u);
-        if (races++ == 0) EXPECT_EQ(race->RaceCourse.get(), gh->RaceObject.get());
+        if (races++ == 0) { EXPECT_EQ(race->RaceCourse.get(), gh->RaceObject.get()); }
     }
     EXPECT_EQ(races, 3);
 }

@@ -77,7 +77,7 @@ TEST_F(ServicesContent, TheFirstStartAsksForConsentThenOffersTheFirstDaysBonus) 
         EXPECT_EQ(b.bonusButton->gameObject->name, "BonusCard" + std::to_string(i));
         EXPECT_EQ(Calls(b.bonusButton->gameObject), "DailyBonus.GiveBonus");
         EXPECT_EQ(b.bonusButton->interactable, i == 0);
-        if (i > 0) EXPECT_GT(b.integer, bonus->dailyBonuses[i - 1].integer);
+        if (i > 0) { EXPECT_GT(b.integer, bonus->dailyBonuses[i - 1].integer); }
     }
     ASSERT_TRUE(Click("BonusCard0"));
     EXPECT_EQ(MyGameConstants::GetCoins(), bonus->dailyBonuses[0].integer);

@@ -4,31 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
-int RunScript(const std::string& name, std::string& output) {
-    fs::path data = fs::temp_directory_path() / ("propwash-e2e-" + name);
-    fs::remove_all(data);
-    std::string command = std::string(PROPWASH_BINARY) + " --headless --seed 5 --data-dir " + data.string() +
-                          " --script " + PROPWASH_FIXTURES_DIR + "/e2e/" + name + ".txt 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    return pclose(pipe);
-}
-
 class FirstFlight : public ::testing::TestWithParam<const char*> {};
 }  // namespace
 
 TEST_P(FirstFlight, ScriptPasses) {
-    std::string output;
-    EXPECT_EQ(RunScript(GetParam(), output), 0) << output;
+    const std::string name = GetParam();
+    ScratchDir data("e2e-" + name);
+    ASSERT_FALSE(data.path().empty()) << "no scratch folder";
+    const ProgramRun run = ProgramRun::Of("--headless --seed 5 --data-dir " + data.path().string() + " --script " +
+                                          PROPWASH_FIXTURES_DIR + "/e2e/" + name + ".txt");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(E2E, FirstFlight,

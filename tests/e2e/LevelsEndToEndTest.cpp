@@ -12,15 +12,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDir.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -94,19 +94,6 @@ const std::vector<LevelInfo>& Levels() {
     return levels;
 }
 
-std::string RunCommand(const std::string& command, int& status) {
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return "could not start: " + command;
-    }
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    status = pclose(pipe);
-    return output;
-}
-
 enum class Scheme { Stick = 1, Tilt = 2 };  // as stored under "ControllerType"
 
 class LevelEndToEnd : public ::testing::TestWithParam<std::tuple<int, Scheme>> {};
@@ -141,10 +128,9 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
     // taken before the countdown ends have paid 500 each.
     const int coins = level.reward;
 
-    fs::path dir = fs::temp_directory_path() / ("propwash-e2e-level" + std::to_string(level.index) +
-                                                (tilt ? "-tilt-" : "-stick-") + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    ScratchDir scratch("e2e-level" + std::to_string(level.index) + (tilt ? "-tilt" : "-stick"));
+    ASSERT_FALSE(scratch.path().empty()) << "no scratch folder";
+    const fs::path& dir = scratch.path();
     std::ofstream script(dir / "level.txt");
     script << "# The menu's hand-over: the chosen level, its unlock and the garage's price list.\n"
            << "set-pref int CurrentLevel " << level.index << "\n"
@@ -198,11 +184,9 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
     script << "expect timescale = 1\n";
     script.close();
 
-    int status = 0;
-    std::string output = RunCommand(std::string(PROPWASH_BINARY) + " --headless --seed 7 --data-dir " + (dir / "data").string() +
-                                 " --script " + (dir / "level.txt").string(),
-                             status);
-    ASSERT_EQ(status, 0) << output;
+    const ProgramRun run =
+        ProgramRun::Of("--headless --seed 7 --data-dir " + (dir / "data").string() + " --script " + (dir / "level.txt").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
 
     if (level.timedBalloons) {
         // The saved coins are the balloons' money: 500 for each one taken.
@@ -213,7 +197,6 @@ TEST_P(LevelEndToEnd, AutopilotCompletesTheLevelAndNextMovesOn) {
         EXPECT_LE(saved, 500 * level.balloons);
         EXPECT_EQ(saved % 500, 0);
     }
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelEndToEnd,

@@ -6,30 +6,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/prefs/PlayerPrefs.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDir.h"
 
 TEST(MenuLoop, ANewPlayerFliesOnAndBuysTheSecondAeroplane) {
-    const fs::path data = fs::temp_directory_path() / ("propwash-e2e-menu-loop-" + std::to_string(getpid()));
-    fs::remove_all(data);
-    const std::string command = std::string(PROPWASH_BINARY) + " --headless --seed 11 --data-dir " + data.string() +
-                                " --script " + PROPWASH_FIXTURES_DIR + "/e2e/menu_loop.txt 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
+    ScratchDir data("e2e-menu-loop");
+    ASSERT_FALSE(data.path().empty()) << "no scratch folder";
+    const ProgramRun run = ProgramRun::Of("--headless --seed 11 --data-dir " + data.path().string() + " --script " +
+                                          PROPWASH_FIXTURES_DIR + "/e2e/menu_loop.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
 
     // What the store keeps after the run, read back as the next start would.
-    ASSERT_TRUE(PlayerPrefs::Open(data)) << output;
-    SCOPED_TRACE(output);
+    ASSERT_TRUE(PlayerPrefs::Open(data.path())) << run.output;
+    SCOPED_TRACE(run.output);
     EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Planes1", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("PLANE_BUY_TUTORIAL", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentPlane", -1), 1);
@@ -38,5 +30,4 @@ TEST(MenuLoop, ANewPlayerFliesOnAndBuysTheSecondAeroplane) {
     EXPECT_EQ(PlayerPrefs::GetInt("Unlocked_Levels", -1), 6);
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
-    fs::remove_all(data);
 }

@@ -86,7 +86,7 @@ TEST_P(TimedHook, AnInterstitialAfterItsRealTimeDelayOrAtDisable) {
     hook->gameObject->SetActive(false);
     rt.RunSeconds(3);
     EXPECT_EQ(ads->interstitialsShown(), c.shown);
-    if (c.shown) EXPECT_EQ(ads->interstitial(), 2);
+    if (c.shown) { EXPECT_EQ(ads->interstitial(), 2); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -70,7 +70,7 @@ TEST_P(LaunchAfter, OffersTheNextRewardOnlyOnTheNextDay) {
     Launch();
     Run(3);
     EXPECT_EQ(PanelShown(), c.offered);
-    if (c.offered) EXPECT_EQ(bonus->currentBonus, c.offers);
+    if (c.offered) { EXPECT_EQ(bonus->currentBonus, c.offers); }
     if (c.offers == 0 && c.offered) {
         EXPECT_EQ(Constants::GetDailyBonusNumber(), 0) << "the row starts again";
         EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::DailyBonusLastTime));

@@ -87,7 +87,7 @@ TEST_P(TutorialSteps, GiveBackPitchThenRollAndYawEachAfterAFrozenWaitForTheAsked
     EXPECT_EQ(tutorialText->text, "Guidance number " + std::to_string(c.pitchIndex));
     EXPECT_TRUE(Shows(c.pitchIndex));
     for (int other : {2, 4, 6, 7})
-        if (other != c.pitchIndex) EXPECT_FALSE(Shows(other)) << "hint " << other;
+        if (other != c.pitchIndex) { EXPECT_FALSE(Shows(other)) << "hint " << other; }
     EXPECT_FLOAT_EQ(Scale(), kFrozen);
     VIM::SetAxis("Mouse Y", -0.99f);
     Frames(10);

@@ -209,7 +209,9 @@ TEST(Raycast, FollowsAStaticColliderWhoseAncestorsMoveOrChange) {
         EXPECT_NEAR(hit.point.z, c.expectedCentre.z, 1e-3f);
         EXPECT_GT(hit.point.y, c.expectedCentre.y);  // the box's top, above its centre
         EXPECT_LT(hit.point.y, c.expectedCentre.y + 1.01f);
-        if (c.expectedCentre.x != 0 || c.expectedCentre.z != 0) EXPECT_FALSE(Physics::Raycast({0, 20, 0}, Vec3::down, 16.0f));
+        if (c.expectedCentre.x != 0 || c.expectedCentre.z != 0) {
+            EXPECT_FALSE(Physics::Raycast({0, 20, 0}, Vec3::down, 16.0f));
+        }
     }
 }
 

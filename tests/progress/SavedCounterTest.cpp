@@ -36,7 +36,7 @@ TEST(SavedCounter, AddsAndSavesAtOnceAndStopsAtTheLimitItWouldPass) {
         EXPECT_EQ(SavedCounter::Add("Coins", c.amount, c.stored ? 0 : c.before), c.after);
         EXPECT_EQ(PlayerPrefs::GetInt("Coins", -1), c.after);
         EXPECT_EQ(log.warnings.size(), c.warned ? 1u : 0u);
-        if (c.warned) EXPECT_TRUE(log.WarningContains("Coins"));
+        if (c.warned) { EXPECT_TRUE(log.WarningContains("Coins")); }
     }
     PlayerPrefs::DeleteAll();
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "app/scenario/ScenarioScript.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
@@ -29,12 +29,9 @@ protected:
 
     // The exit status of the soak script with these arguments; what it printed in `output`.
     int Soak(const std::string& args, std::string& output) {
-        FILE* pipe = popen(("bash " + kSoak + " " + args + " 2>&1").c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const ProgramRun run = ProgramRun::Command("bash " + kSoak + " " + args);
+        output += run.output;
+        return run.exitCode;
     }
 
     ScratchDir scratch{"soak"};

@@ -1,6 +1,7 @@
 #pragma once
-// Runs the real propwash executable with arguments and gives back its exit
-// code and everything it printed (standard output and error together).
+// Runs the real propwash executable (or another command line) and gives back
+// its exit code and everything it printed (standard output and error
+// together).
 
 #include <sys/wait.h>
 
@@ -11,9 +12,11 @@ struct ProgramRun {
     int exitCode = -1;  // -1: it did not start or did not exit normally
     std::string output;
 
-    static ProgramRun Of(const std::string& arguments) {
+    static ProgramRun Of(const std::string& arguments) { return Command(std::string(PROPWASH_BINARY) + " " + arguments); }
+
+    static ProgramRun Command(const std::string& commandLine) {
         ProgramRun run;
-        const std::string command = std::string(PROPWASH_BINARY) + " " + arguments + " 2>&1";
+        const std::string command = commandLine + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) {
             run.output = "could not start: " + command;

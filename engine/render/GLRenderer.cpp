@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -289,6 +290,7 @@ void GLRenderer::Add(const Piece& piece, const Vector3& boundsCenter, const glm:
 
 void GLRenderer::Collect(RenderSystem& system, const glm::mat4& viewProjection, const glm::mat4& view) {
     for (auto& b : batches_) b.instances.clear();
+    runs_.clear();
     transparent_.clear();
     const Planes planes = FrustumPlanes(viewProjection);
     MeshLibrary& library = system.meshes();
@@ -308,12 +310,24 @@ void GLRenderer::Collect(RenderSystem& system, const glm::mat4& viewProjection, 
             Add({id, 0, texture}, gpu->boundsCenter, model, material.color, transparent, view);
             return;
         }
+        // Opaque parts that lie next to each other in the index buffer (a
+        // row of terrain chunks) go out as one draw.
+        std::size_t open = SIZE_MAX;
         for (std::size_t i = 0; i < gpu->parts.size(); ++i) {
             const MeshData::Part& part = gpu->parts[i];
             const glm::vec3 partCentre = glm::vec3(model * glm::vec4(part.boundsCenter, 1));
-            if (!SphereVisible(planes, partCentre, part.boundsRadius * scale)) continue;
-            Add({id, static_cast<uint32_t>(i + 1), texture}, part.boundsCenter, model, material.color, transparent,
-                view);
+            if (!SphereVisible(planes, partCentre, part.boundsRadius * scale)) {
+                open = SIZE_MAX;
+                continue;
+            }
+            if (transparent) {
+                Add({id, static_cast<uint32_t>(i + 1), texture}, part.boundsCenter, model, material.color, true, view);
+            } else if (open != SIZE_MAX && runs_[open].firstIndex + runs_[open].indexCount == part.firstIndex) {
+                runs_[open].indexCount += part.indexCount;
+            } else {
+                open = runs_.size();
+                runs_.push_back({id, texture, {model, Vec(material.color)}, part.firstIndex, part.indexCount, 0});
+            }
         }
     };
     for (MeshRenderer* r : system.registry().meshRenderers) consider(r->MeshId(library), *r->transform, r->material);
@@ -325,6 +339,10 @@ void GLRenderer::DrawBatches() {
     for (auto& b : batches_) {
         b.offset = staging_.size();
         staging_.insert(staging_.end(), b.instances.begin(), b.instances.end());
+    }
+    for (auto& r : runs_) {
+        r.offset = staging_.size();
+        staging_.push_back(r.instance);
     }
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
@@ -341,6 +359,7 @@ void GLRenderer::DrawBatches() {
 
     for (const auto& b : batches_)
         if (!b.instances.empty()) DrawInstances(b.piece, b.offset, b.instances.size());
+    for (const auto& r : runs_) DrawRange(r.mesh, r.texture, r.offset, 1, r.firstIndex, static_cast<GLsizei>(r.indexCount));
 
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
@@ -362,13 +381,17 @@ void GLRenderer::DrawBatches() {
 
 void GLRenderer::DrawInstances(const Piece& piece, std::size_t offset, std::size_t count) {
     const GpuMesh& m = meshes_[piece.mesh];
-    GLsizei indexCount = m.indexCount;
-    std::size_t firstIndex = 0;
-    if (piece.part > 0) {
-        const MeshData::Part& part = m.parts[piece.part - 1];
-        indexCount = static_cast<GLsizei>(part.indexCount);
-        firstIndex = part.firstIndex;
+    if (piece.part == 0) {
+        DrawRange(piece.mesh, piece.texture, offset, count, 0, m.indexCount);
+        return;
     }
+    const MeshData::Part& part = m.parts[piece.part - 1];
+    DrawRange(piece.mesh, piece.texture, offset, count, part.firstIndex, static_cast<GLsizei>(part.indexCount));
+}
+
+void GLRenderer::DrawRange(uint32_t mesh, GLuint texture, std::size_t offset, std::size_t count,
+                           std::size_t firstIndex, GLsizei indexCount) {
+    const GpuMesh& m = meshes_[mesh];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const GLsizei stride = sizeof(Instance);
@@ -377,7 +400,7 @@ void GLRenderer::DrawInstances(const Piece& piece, std::size_t offset, std::size
         glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glBindTexture(GL_TEXTURE_2D, piece.texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(count));
     ++stats_.drawCalls;

@@ -94,6 +94,14 @@ private:
         std::vector<Instance> instances;
         std::size_t offset = 0;  // first instance in the frame's instance buffer
     };
+    // Consecutive visible parts of one opaque mesh instance: one draw of an index range.
+    struct Run {
+        uint32_t mesh = 0;
+        GLuint texture = 0;
+        Instance instance;
+        uint32_t firstIndex = 0, indexCount = 0;
+        std::size_t offset = 0;  // its instance in the frame's instance buffer
+    };
     struct Transparent {
         Piece piece;
         Instance instance;
@@ -111,6 +119,8 @@ private:
              bool transparent, const glm::mat4& view);
     void DrawBatches();
     void DrawInstances(const Piece& piece, std::size_t offset, std::size_t count);
+    void DrawRange(uint32_t mesh, GLuint texture, std::size_t offset, std::size_t count, std::size_t firstIndex,
+                   GLsizei indexCount);
     void ApplyBlur(RenderSystem& system, RenderTarget& source);
 
     std::shared_ptr<Window> window_;
@@ -124,6 +134,7 @@ private:
     std::vector<GpuMesh> meshes_;  // by mesh id
     std::vector<Batch> batches_;
     std::unordered_map<Piece, std::size_t, PieceHash> batchIndex_;
+    std::vector<Run> runs_;
     std::vector<Transparent> transparent_;
     std::vector<Instance> staging_;
     Stats stats_;

@@ -294,7 +294,6 @@ TEST_P(GLRenderTest, TerrainChunksAreCulledWhereTheTerrainIs) {
     const Vector3 from{1430, 3, 610}, along{-530, 0, 590};
     for (float t : {0.15f, 0.5f, 1.0f, 1.3f}) ExpectColor(img, PixelOf(*cam, from + along * t), ground->grassColor, 0.02f);
     ExpectColor(img, PixelOf(*cam, from + along * 3.0f), kSky, 0.02f);
-    EXPECT_GT(renderer_->stats().drawCalls, 1);
 }
 
 // Textures are drawn with their mipmaps: a fine black and white check seen

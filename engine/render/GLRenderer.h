@@ -1,7 +1,8 @@
 #pragma once
 // Draws the scene with OpenGL 3.3 core (or ES 3.0): sky gradient or solid
 // clear, flat-shaded meshes batched by mesh and texture into instanced
-// draws, distance fog, optional radial blur, then the UI canvases. The
+// draws (a mesh made of parts, such as a terrain's chunks, is culled part by
+// part), distance fog, optional radial blur, then the UI canvases. The
 // frame is kept in an offscreen buffer, so ReadPixels and SaveScreenshot
 // see the frame just rendered even after it was presented.
 
@@ -31,7 +32,7 @@ class GLRenderer : public Renderer {
 public:
     struct Stats {
         int drawCalls = 0;
-        int instances = 0;  // meshes drawn
+        int instances = 0;  // meshes drawn (a run of a mesh's parts counts once)
         int culled = 0;     // meshes outside the view
         // Wall time of the renderer's own work this frame: culling, batching,
         // UI layout and vertex building; the GL calls are not included.

@@ -169,7 +169,10 @@ void GLRenderer::Render(RenderSystem& system) {
         height_ = h;
         Screen::SetSize(w, h);
     }
-    if (!frame_.Ensure(w, h, 0, true)) {
+    // With multisampling the scene has its own depth buffer and the frame
+    // only receives the resolved picture and the UI: it needs none.
+    const bool singleSampled = options_.msaaSamples == 0;
+    if (!frame_.Ensure(w, h, 0, singleSampled)) {
         Debug::LogError("the frame buffer cannot be created");
         return;
     }
@@ -179,7 +182,7 @@ void GLRenderer::Render(RenderSystem& system) {
     const bool blurring = blur && blur->enabled() && blur->strength > 0.0f;
     RenderTarget* sceneTarget = &frame_;
     if (blurring) {
-        post_.Ensure(w, h, 0, true);
+        post_.Ensure(w, h, 0, singleSampled);
         sceneTarget = &post_;
     }
     const double sceneFrom = ThreadCpuMilliseconds();

@@ -11,6 +11,13 @@
 // Goals: our step at most 1.3x the plain one (BM_StepRatio "ratio"), and no
 // allocation in a steady step ("allocs/step": operator new plus Bullet's
 // own allocator).
+//
+// BM_SwitchedObjects: what play does besides moving things, as a level
+// does it: 40 static boxes and 20 trigger spheres switched off and on again
+// (rings and pick-ups shown and hidden), and 10 trigger spheres swelling and
+// shrinking every step (a pick-up's pop). Goal: no operator new ("new/frame");
+// Bullet's own allocator, counted apart ("bullet/frame"), takes and gives back
+// a collision object and its broadphase entry for each collider switched on.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +42,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/WheelModel.h"
 
@@ -613,11 +621,49 @@ void BM_StepRatio(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(engine.entries());
     if (!apart.Within(kSameState)) state.SkipWithError("the two scenes end apart: they do not do the same work");
 }
+
+void BM_SwitchedObjects(benchmark::State& state) {
+    Runtime rt;
+    std::vector<GameObject*> switched, swelling;
+    rt.BuildScene("switched", [&] {
+        for (int i = 0; i < 40; ++i) {
+            GameObject* box = GameObject::Create("Box");
+            box->transform->position({static_cast<float>(i) * 3, 0, 0});
+            box->AddComponent<BoxCollider>()->size({2, 2, 2});
+            switched.push_back(box);
+        }
+        for (int i = 0; i < 30; ++i) {
+            GameObject* ball = GameObject::Create("Pickup");
+            ball->transform->position({static_cast<float>(i) * 3, 10, 0});
+            auto* sphere = ball->AddComponent<SphereCollider>();
+            sphere->radius(1);
+            sphere->isTrigger(true);
+            (i < 20 ? switched : swelling).push_back(ball);
+        }
+    });
+    int frame = 0;
+    auto play = [&] {
+        ++frame;
+        const bool shown = frame % 2 == 0;
+        for (GameObject* go : switched) go->SetActive(shown);
+        const float scale = 1.0f + 0.5f * std::sin(static_cast<float>(frame) * 0.3f);
+        for (GameObject* go : swelling) go->transform->localScale(Vector3(scale));
+        rt.RunFrames(1, kDt);  // one fixed step a frame
+    };
+    for (int i = 0; i < 120; ++i) play();
+    const long long newBefore = AllocationCounter::Count();
+    const long bulletBefore = gBulletCount.load();
+    for (auto _ : state) play();
+    const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["new/frame"] = static_cast<double>(AllocationCounter::Count() - newBefore) / frames;
+    state.counters["bullet/frame"] = static_cast<double>(gBulletCount.load() - bulletBefore) / frames;
+}
 }  // namespace
 
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineSyncTransforms)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SwitchedObjects)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -73,9 +73,23 @@ constexpr float kPastFull = 1.25f;
 
 bool Untaken(const DingSoundHandler& ring) { return !ring.OnceHere && ring.gameObject->activeInHierarchy(); }
 
+// GetComponentsInChildren, added to the end of `out` instead of a list of its own.
+template <class T>
+void AppendInChildren(const GameObject& g, std::vector<T*>& out) {
+    if (!g.activeInHierarchy()) return;
+    g.AppendComponents(out);
+    for (const Transform* child : g.transform->children()) AppendInChildren(*child->gameObject, out);
+}
+
 float HeadingError(const Transform& plane, const Vector3& target) {
     Vector3 local = plane.InverseTransformDirection(target - plane.position());
     return std::atan2(local.x, local.z);  // radians, positive: to the right
+}
+
+// The same with the aeroplane's position and world-to-local rotation read once for many targets.
+float HeadingError(const Quaternion& toPlane, const Vector3& here, const Vector3& target) {
+    Vector3 local = toPlane * (target - here);
+    return std::atan2(local.x, local.z);
 }
 }  // namespace
 
@@ -107,9 +121,12 @@ bool FlightAutopilot::CurrentTarget(Vector3& position) const {
 
 void FlightAutopilot::Drive(float unscaledDeltaTime) {
     hasTarget_ = false;
+    touchedUi_ = false;
+    RefreshParts();
     WorkLandingGuide();
     GameHandler* gh = GameHandler::gh.get();
     if (gh) PressDropButton(*gh, unscaledDeltaTime);
+    if (touchedUi_) RefreshParts();
     GameObject* plane = gh ? gh->CurrentPlane() : nullptr;
     auto* flight = plane ? plane->GetComponent<AeroplaneController>() : nullptr;
     auto* body = plane ? plane->GetComponent<Rigidbody>() : nullptr;
@@ -144,7 +161,7 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
     LevelHandler* level = gh->CurrentLevel();
     // Past the approach trigger the aeroplane has its slow landing handling:
     // an approach ring missed is left behind, and it lands.
-    const bool approaching = level && level->isLandingLevel && ApproachBegun(*level);
+    const bool approaching = level && level->isLandingLevel && ApproachBegun();
     const bool found = !approaching && FindTarget(*plane->transform, target);
     if (!found || chase_ == Chase::Other) hasLeg_ = false;
     if (!found) {
@@ -158,11 +175,11 @@ void FlightAutopilot::Drive(float unscaledDeltaTime) {
             target = plane->transform->position() + plane->transform->forward() * 200.0f;
             target.y = plane->transform->position().y;
             if (level && level->isTimerBaloonLevel) {
-                auto balloons = level->gameObject->GetComponentsInChildren<BaloonCollectHandler>();
+                ReadBalloons();
                 Vector3 middle{0, 0, 0};
-                for (BaloonCollectHandler* b : balloons) middle = middle + b->transform->position();
-                if (!balloons.empty()) {
-                    middle = middle / static_cast<float>(balloons.size());
+                for (const Balloon& b : balloons_) middle = middle + b.position;
+                if (!balloons_.empty()) {
+                    middle = middle / static_cast<float>(balloons_.size());
                     target = middle;
                     target.y = std::max(middle.y, plane->transform->position().y);
                 }
@@ -210,19 +227,21 @@ void FlightAutopilot::PressDropButton(GameHandler& gh, float unscaledDeltaTime) 
     }
     dropShownFor_ += unscaledDeltaTime;
     if (dropShownFor_ < kDropDwell) return;
-    if (EventSystem* events = EventSystem::current()) events->Click(button);
+    if (EventSystem* events = EventSystem::current()) {
+        events->Click(button);
+        touchedUi_ = true;
+    }
     dropShownFor_ = 0;
 }
 
 bool FlightAutopilot::Apply(GameHandler& gh, const Stick& value) {
     // The tilt scheme, when its group is the live one.
-    std::vector<TiltInput*> tilts;
+    tilts_.clear();
     for (const Ref<GameObject>& group : gh.tiltController)
-        if (GameObject* g = group.get(); g && g->activeInHierarchy())
-            for (TiltInput* input : g->GetComponentsInChildren<TiltInput>()) tilts.push_back(input);
-    if (!tilts.empty()) {
+        if (GameObject* g = group.get(); g && g->activeInHierarchy()) AppendInChildren(*g, tilts_);
+    if (!tilts_.empty()) {
         LetGo();
-        Tilt(tilts, value);
+        Tilt(tilts_, value);
         return true;
     }
     Joystick* stick = nullptr;
@@ -263,16 +282,16 @@ void FlightAutopilot::Tilt(const std::vector<TiltInput*>& inputs, const Stick& v
     tilting_ = true;
 }
 
-bool FlightAutopilot::ApproachBegun(const LevelHandler& level) {
-    for (LandingTriggerHandler* trigger : level.gameObject->GetComponentsInChildren<LandingTriggerHandler>())
-        if (trigger->once) return true;
+bool FlightAutopilot::ApproachBegun() const {
+    for (LandingTriggerHandler* trigger : levelParts_.All<LandingTriggerHandler>())
+        if (trigger->gameObject->activeInHierarchy() && trigger->once) return true;
     return false;
 }
 
 bool FlightAutopilot::FinalApproach(const AeroplaneController& flight, Vector3& target) const {
     GameHandler* gh = GameHandler::gh.get();
     LevelHandler* level = gh ? gh->CurrentLevel() : nullptr;
-    IsGroundedCheck* zone = level ? level->gameObject->GetComponentInChildren<IsGroundedCheck>() : nullptr;
+    IsGroundedCheck* zone = level ? levelParts_.FirstActive<IsGroundedCheck>() : nullptr;
     auto* box = zone ? zone->GetComponent<BoxCollider>() : nullptr;
     if (!box) return false;
     const Transform& plane = *flight.transform;
@@ -351,8 +370,8 @@ void FlightAutopilot::WorkLandingGuide() {
         LiftGuideFinger();
         return;
     }
-    for (LandingTriggerHandler* guide : level->gameObject->GetComponentsInChildren<LandingTriggerHandler>()) {
-        if (!guide->isTutorial || !guide->once) continue;
+    for (LandingTriggerHandler* guide : levelParts_.All<LandingTriggerHandler>()) {
+        if (!guide->gameObject->activeInHierarchy() || !guide->isTutorial || !guide->once) continue;
         // The lever: held on its handle and drawn down past the bottom of its track.
         if (GameObject* lever = guide->ThrottleSlider.get(); lever && lever->activeInHierarchy()) {
             Scrollbar* bar = nullptr;
@@ -364,11 +383,13 @@ void FlightAutopilot::WorkLandingGuide() {
                 LiftGuideFinger();
                 guideAt_ = handle->ScreenPoint({0.5f, 0.5f});
                 events->Press(guideAt_, kGuidePointer);
+                touchedUi_ = true;
                 guideHeld_ = handle->gameObject;
                 return;
             }
             guideAt_ = {guideAt_.x, track->ScreenBounds().max().y + 40.0f};
             events->Move(guideAt_, kGuidePointer);
+            touchedUi_ = true;
             return;
         }
         // The brakes, held while they show.
@@ -379,6 +400,7 @@ void FlightAutopilot::WorkLandingGuide() {
                 LiftGuideFinger();
                 guideAt_ = rect->ScreenPoint({0.5f, 0.5f});
                 events->Press(guideAt_, kGuidePointer);
+                touchedUi_ = true;
                 guideHeld_ = brakes;
             }
             return;
@@ -389,8 +411,29 @@ void FlightAutopilot::WorkLandingGuide() {
 
 void FlightAutopilot::LiftGuideFinger() {
     if (guideHeld_)
-        if (EventSystem* events = EventSystem::current()) events->Release(guideAt_, kGuidePointer);
+        if (EventSystem* events = EventSystem::current()) {
+            events->Release(guideAt_, kGuidePointer);
+            touchedUi_ = true;
+        }
     guideHeld_ = nullptr;
+}
+
+void FlightAutopilot::RefreshParts() {
+    GameHandler* gh = GameHandler::gh.get();
+    LevelHandler* level = gh ? gh->CurrentLevel() : nullptr;
+    const bool levelKept = !levelParts_.Refresh(level ? level->gameObject : nullptr);
+    GameObject* rings = level ? level->RingsParent.get() : nullptr;
+    const bool ringsInLevel = rings && rings->transform->IsChildOf(level->transform);
+    if (!levelKept || !ringsInLevel || !ringParts_.Indexes(rings)) ringParts_.Refresh(rings);
+    courseParts_.Refresh(level && level->isRaceLevel ? gh->RaceObject.get() : nullptr);
+}
+
+void FlightAutopilot::ReadBalloons() {
+    balloons_.clear();
+    const auto& all = levelParts_.All<BaloonCollectHandler>();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i]->gameObject->activeInHierarchy())
+            balloons_.push_back({all[i], levelParts_.PositionOf<BaloonCollectHandler>(i)});
 }
 
 bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
@@ -398,6 +441,7 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
     LevelHandler* level = gh ? gh->CurrentLevel() : nullptr;
     if (!level) return false;
     const Vector3 here = plane.position();
+    const Quaternion toPlane = Quat::Inverse(plane.rotation());  // what InverseTransformDirection turns by
     bool found = false;
     chase_ = Chase::Other;
 
@@ -405,22 +449,22 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
     // markers not yet revealed are passed over.
     hasRingAfter_ = false;
     if (GameObject* rings = level->RingsParent.get()) {
-        for (Transform* child : rings->transform->children()) {
+        const auto& children = rings->transform->children();
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            GameObject* go = children[i]->gameObject;
             if (found) {
                 // The ring after the one chosen, to turn towards just before it.
-                GameObject* go = child->gameObject;
-                auto* after = go->activeInHierarchy() ? go->GetComponentInChildren<DingSoundHandler>() : nullptr;
+                auto* after = go->activeInHierarchy() ? ringParts_.FirstActiveUnder<DingSoundHandler>(i) : nullptr;
                 if (chase_ == Chase::Ring && after && Untaken(*after)) {
                     ringAfter_ = after->transform->position();
                     hasRingAfter_ = true;
                 }
                 break;
             }
-            GameObject* go = child->gameObject;
             if (!go->activeInHierarchy()) continue;
-            auto* ring = go->GetComponentInChildren<DingSoundHandler>();
-            auto* drop = go->GetComponentInChildren<DropSuppliesScript>();
-            auto* rescue = go->GetComponentInChildren<RescuedHandler>();
+            auto* ring = ringParts_.FirstActiveUnder<DingSoundHandler>(i);
+            auto* drop = ringParts_.FirstActiveUnder<DropSuppliesScript>(i);
+            auto* rescue = ringParts_.FirstActiveUnder<RescuedHandler>(i);
             Component* next = ring && Untaken(*ring) ? static_cast<Component*>(ring)
                               : drop && !drop->OnceHere ? static_cast<Component*>(drop)
                               : rescue && !rescue->OnceHere ? static_cast<Component*>(rescue)
@@ -437,9 +481,10 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         GameObject* course = gh->RaceObject.get();
         const auto& markers = course->transform->children();
         while (courseIndex_ < static_cast<int>(markers.size())) {
-            Transform* m = markers[static_cast<std::size_t>(courseIndex_)];
-            Vector3 local = plane.InverseTransformDirection(m->position() - here);
-            bool finish = m->gameObject->GetComponentInChildren<RaceEndHandler>() != nullptr;
+            const auto at = static_cast<std::size_t>(courseIndex_);
+            Transform* m = markers[at];
+            Vector3 local = toPlane * (m->position() - here);
+            bool finish = courseParts_.FirstActiveUnder<RaceEndHandler>(at) != nullptr;
             // A marker is passed once it lies behind the aeroplane.
             if (!finish && local.z < 0.0f && Vec3::Magnitude(local) < 120.0f) {
                 ++courseIndex_;
@@ -450,8 +495,8 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
             break;
         }
         if (!found)
-            for (RaceEndHandler* gate : course->GetComponentsInChildren<RaceEndHandler>())
-                if (!gate->OnceHere) {
+            for (RaceEndHandler* gate : courseParts_.All<RaceEndHandler>())
+                if (gate->gameObject->activeInHierarchy() && !gate->OnceHere) {
                     target = gate->transform->position();
                     found = true;
                     break;
@@ -461,13 +506,13 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
     // lies behind (it comes round again: turning back for a balloon missed
     // costs as much as flying on round the course); the nearest when all do.
     if (!found) {
-        auto balloons = level->gameObject->GetComponentsInChildren<BaloonCollectHandler>();
+        ReadBalloons();
         float nearest = std::numeric_limits<float>::max();
-        for (BaloonCollectHandler* b : balloons) {
-            if (b->OnceHere) continue;
-            Vector3 p = b->transform->position();
+        for (const Balloon& b : balloons_) {
+            if (b.handler->OnceHere) continue;
+            const Vector3 p = b.position;
             float d = Vec3::Distance(p, here);
-            const float offNose = std::fabs(HeadingError(plane, p)) * Mathf::Rad2Deg;
+            const float offNose = std::fabs(HeadingError(toPlane, here, p)) * Mathf::Rad2Deg;
             // Ahead: a far one close to the line of flight, a near one not so far
             // to the side that the aeroplane cannot turn onto it.
             if (offNose < (d > kTurnRoom ? 30.0f : 75.0f)) {
@@ -482,25 +527,25 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         }
         found = found || nearest < std::numeric_limits<float>::max();
         chase_ = found ? Chase::Balloon : Chase::Other;
-        loneBalloon_ = std::count_if(balloons.begin(), balloons.end(),
-                                     [](const BaloonCollectHandler* b) { return !b->OnceHere; }) == 1;
+        loneBalloon_ = std::count_if(balloons_.begin(), balloons_.end(),
+                                     [](const Balloon& b) { return !b.handler->OnceHere; }) == 1;
         // The one after it round the circle, to turn towards just before it.
-        for (std::size_t i = 0; found && i < balloons.size(); ++i) {
-            if (balloons[i]->transform->position() != target) continue;
-            for (std::size_t k = 1; k < balloons.size(); ++k) {
-                BaloonCollectHandler* after = balloons[(i + k) % balloons.size()];
-                if (after->OnceHere) continue;
-                ringAfter_ = after->transform->position();
+        for (std::size_t i = 0; found && i < balloons_.size(); ++i) {
+            if (balloons_[i].position != target) continue;
+            for (std::size_t k = 1; k < balloons_.size(); ++k) {
+                const Balloon& after = balloons_[(i + k) % balloons_.size()];
+                if (after.handler->OnceHere) continue;
+                ringAfter_ = after.position;
                 hasRingAfter_ = true;
                 break;
             }
             break;
         }
         // One lying on the way there comes first.
-        for (BaloonCollectHandler* b : balloons) {
-            if (!found || b->OnceHere) continue;
-            Vector3 p = b->transform->position();
-            Vector3 local = plane.InverseTransformDirection(p - here);
+        for (const Balloon& b : balloons_) {
+            if (!found || b.handler->OnceHere) continue;
+            const Vector3 p = b.position;
+            Vector3 local = toPlane * (p - here);
             float lateral = std::sqrt(local.x * local.x + local.y * local.y);
             if (local.z > 30.0f && lateral < kStarDetour && Vec3::Distance(p, here) + 20.0f < Vec3::Distance(target, here)) {
                 target = p;
@@ -509,10 +554,12 @@ bool FlightAutopilot::FindTarget(const Transform& plane, Vector3& target) {
         }
     }
     // A star lying on the way to the target comes first.
-    for (StarHandler* star : level->gameObject->GetComponentsInChildren<StarHandler>()) {
-        if (star->OnceHere) continue;
-        Vector3 p = star->transform->position();
-        Vector3 local = plane.InverseTransformDirection(p - here);
+    const auto& stars = levelParts_.All<StarHandler>();
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        const StarHandler* star = stars[i];
+        if (!star->gameObject->activeInHierarchy() || star->OnceHere) continue;
+        Vector3 p = levelParts_.PositionOf<StarHandler>(i);
+        Vector3 local = toPlane * (p - here);
         float lateral = std::sqrt(local.x * local.x + local.y * local.y);
         bool before = !found || Vec3::Distance(p, here) + 20.0f < Vec3::Distance(target, here);
         if (local.z > 30.0f && lateral < kStarDetour && before) {

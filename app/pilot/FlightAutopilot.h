@@ -26,14 +26,23 @@
 #include <vector>
 
 #include "app/pilot/Autopilot.h"
+#include "app/pilot/ComponentIndex.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 class AeroplaneController;
+class BaloonCollectHandler;
+class DingSoundHandler;
+class DropSuppliesScript;
 class GameHandler;
+class IsGroundedCheck;
+class LandingTriggerHandler;
 class LevelHandler;
 class Joystick;
+class RaceEndHandler;
+class RescuedHandler;
+class StarHandler;
 class TiltInput;
 
 class FlightAutopilot : public Autopilot {
@@ -55,11 +64,15 @@ private:
     };
     // How Steer flies: freely, or close to the ground on purpose (no pull-up).
     enum class Mode { Cruise, Landing, Crashing };
+    // Brings the indexes of the current level's parts up to date.
+    void RefreshParts();
+    // Fills balloons_ from the level's balloons active now.
+    void ReadBalloons();
     bool FindTarget(const Transform& plane, Vector3& target);
     // The point ahead on the line into the ring or balloon `target` to steer at.
     Vector3 AlongLeg(const Vector3& here, const Vector3& target, float speed);
     // An approach trigger of the level has fired: the landing handling is in.
-    static bool ApproachBegun(const LevelHandler& level);
+    bool ApproachBegun() const;
     // The point on the final approach to steer at; false when the level has no touchdown zone.
     bool FinalApproach(const AeroplaneController& flight, Vector3& target) const;
     bool FindCrashTarget(const Transform& plane);
@@ -101,4 +114,20 @@ private:
     Vector2 guideAt_{0, 0};
     float dropShownFor_ = 0;  // real seconds the drop button has been up
     bool tilting_ = false;    // it has set the accelerometer and owes the rest pose back
+
+    // What it looks for in the level, under its rings' parent and on the race
+    // course: found once, not searched for every frame. Refreshed at the start
+    // of each Drive, and again after it has worked the interface, whose
+    // handlers may have changed the scene.
+    ComponentIndex<BaloonCollectHandler, StarHandler, LandingTriggerHandler, IsGroundedCheck> levelParts_;
+    ComponentIndex<DingSoundHandler, DropSuppliesScript, RescuedHandler> ringParts_;
+    ComponentIndex<RaceEndHandler> courseParts_;
+    bool touchedUi_ = false;  // it has pressed, moved or let go in the interface this frame
+    struct Balloon {
+        BaloonCollectHandler* handler;
+        Vector3 position;
+    };
+    // Kept between frames for their capacity: Drive allocates nothing once they have grown.
+    std::vector<Balloon> balloons_;  // the active ones, in level order
+    std::vector<TiltInput*> tilts_;
 };

@@ -47,6 +47,17 @@ public:
             if (auto* t = TypeCast<T, Component>::Of(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
+    // The first component that is a T and passes `test`, in order; null when none.
+    template <class T, class Test> T* FindComponent(const Test& test) const {
+        for (const auto& c : components_)
+            if (auto* t = TypeCast<T, Component>::Of(c.get()); t && !c->destroyed_ && test(*t)) return t;
+        return nullptr;
+    }
+    // Calls `f` with each component that is a T, in order.
+    template <class T, class F> void ForEachComponent(const F& f) const {
+        for (const auto& c : components_)
+            if (auto* t = TypeCast<T, Component>::Of(c.get()); t && !c->destroyed_) f(*t);
+    }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         AppendComponents(out);
@@ -70,6 +81,10 @@ public:
         std::vector<T*> out;
         CollectInChildren(out, includeInactive);
         return out;
+    }
+    // Adds them to the end of `out`, in the same order (see AppendComponents).
+    template <class T> void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        CollectInChildren(out, includeInactive);
     }
     template <class T> T* GetComponentInParent() const {
         for (Transform* t = transform; t; t = t->parent())

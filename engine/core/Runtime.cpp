@@ -18,20 +18,41 @@ constexpr double kStepTolerance = 1e-9;
 // more rounds of hooks; what is left after that is freed silently.
 constexpr int kUnloadRounds = 8;
 
-GameObject* LiveObject(ObjectHandle h) { return static_cast<GameObject*>(Object::Lookup(h)); }
+// Lists sized at each scene load, for walks nested this deep; deeper ones start empty.
+constexpr std::size_t kWalkDepthsReserved = 4;
 
-// Pre-order handles of a subtree, so a walk survives callbacks that reshape it.
-void Snapshot(GameObject* root, std::vector<ObjectHandle>& out) {
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
+GameObject* LiveObject(ObjectHandle h) { return static_cast<GameObject*>(Object::Lookup(h)); }
+}  // namespace
+
+Runtime::WalkList::WalkList(Runtime& rt)
+    : rt_(rt), nodes_(rt.walkDepth_ < rt.walkLists_.size() ? rt.walkLists_[rt.walkDepth_] : rt.walkLists_.emplace_back()) {
+    ++rt_.walkDepth_;
+}
+
+Runtime::WalkList::~WalkList() {
+    nodes_.clear();
+    --rt_.walkDepth_;
+}
+
+void Runtime::Snapshot(GameObject* root, std::vector<ObjectHandle>& out) {
+    walkStack_.clear();
+    walkStack_.push_back(root);
+    while (!walkStack_.empty()) {
+        GameObject* g = walkStack_.back();
+        walkStack_.pop_back();
         out.push_back(g->handle());
         const auto& ch = g->transform->children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject);
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) walkStack_.push_back((*it)->gameObject);
     }
 }
-}  // namespace
+
+void Runtime::ReserveWalks() {
+    std::size_t objects = scenes_.persistent().objectCount();
+    for (const auto& s : scenes_.loaded()) objects += s->objectCount();
+    while (walkLists_.size() < kWalkDepthsReserved) walkLists_.emplace_back();
+    for (auto& list : walkLists_) list.reserve(objects);
+    walkStack_.reserve(objects);
+}
 
 Runtime::Runtime(Clock* clock) {
     assert(current_ == nullptr && "one runtime at a time");
@@ -190,7 +211,8 @@ bool Runtime::IsLoading(const GameObject* go) const { return go->scene_ && go->s
 
 void Runtime::RefreshActivation(GameObject* root) {
     if (!root || IsLoading(root)) return;
-    std::vector<ObjectHandle> nodes;
+    WalkList walk(*this);
+    std::vector<ObjectHandle>& nodes = walk.nodes();
     Snapshot(root, nodes);
     for (ObjectHandle h : nodes) {
         GameObject* go = LiveObject(h);
@@ -313,7 +335,8 @@ void Runtime::FlushDestroyed() {
 
 void Runtime::DestroyNow(GameObject* root) {
     const ObjectHandle rootHandle = root->handle();
-    std::vector<ObjectHandle> nodes;
+    WalkList walk(*this);
+    std::vector<ObjectHandle>& nodes = walk.nodes();
     Snapshot(root, nodes);
     // Marked first: a marked object can neither be moved nor be given
     // children, so the subtree freed below is exactly this snapshot.
@@ -542,6 +565,7 @@ void Runtime::ActivateLoadedRoots(Scene& s) {
     persist.swap(persistAfterLoad_);
     for (ObjectHandle h : persist)
         if (GameObject* go = LiveObject(h)) MarkPersistent(go);
+    ReserveWalks();
     for (ObjectHandle h : roots)
         if (GameObject* go = LiveObject(h)) RefreshActivation(go);
     FlushStarts();

@@ -4,6 +4,7 @@
 // (tests make their own); the static APIs (Time, SceneManager, Destroy, ...)
 // reach it through Current().
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,6 +128,28 @@ private:
     void ActivateLoadedRoots(Scene& s);
     template <class Fill> bool FillScene(Scene& s, const Fill& fill);
 
+    // A list for one walk over a subtree, taken from walkLists_ for the
+    // walk's nesting depth (a hook inside a walk may start another) and
+    // given back, empty, when the walk ends.
+    class WalkList {
+    public:
+        explicit WalkList(Runtime& rt);
+        ~WalkList();
+        WalkList(const WalkList&) = delete;
+        WalkList& operator=(const WalkList&) = delete;
+        std::vector<ObjectHandle>& nodes() { return nodes_; }
+
+    private:
+        Runtime& rt_;
+        std::vector<ObjectHandle>& nodes_;
+    };
+    // Appends the pre-order handles of the subtree, so a walk survives
+    // callbacks that reshape it.
+    void Snapshot(GameObject* root, std::vector<ObjectHandle>& out);
+    // Room for walks over every object loaded, made at a scene load so that
+    // activating or destroying objects in play allocates nothing.
+    void ReserveWalks();
+
     static inline Runtime* current_ = nullptr;
 
     std::unique_ptr<ManualClock> ownedClock_;
@@ -145,6 +168,9 @@ private:
     std::vector<ObjectHandle> destroyQueue_;
     std::vector<ObjectHandle> destroyBatch_;     // the queue being flushed; kept for its capacity
     std::vector<ObjectHandle> persistAfterLoad_; // roots marked to survive while their scene was built
+    std::deque<std::vector<ObjectHandle>> walkLists_;  // [depth]; a deque keeps the outer walks' lists in place
+    std::size_t walkDepth_ = 0;                        // walks running now, one inside the other
+    std::vector<GameObject*> walkStack_;               // Snapshot's own, which runs no hooks
     double fixedAccumulator_ = 0;                // banked scaled time, s
     int loadingDepth_ = 0;
 };

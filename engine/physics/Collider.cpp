@@ -4,9 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BodyProxy.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/Rigidbody.h"
+
+Collider::Collider() = default;
 
 Collider::Collider(const Collider& o) : Behaviour(o), center_(o.center_), isTrigger_(o.isTrigger_) {}
 

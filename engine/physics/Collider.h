@@ -11,13 +11,13 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/Bounds.h"
+#include "engine/physics/ShapeKey.h"
 
 class ColliderProxy;
 class ColliderShape;
 class PhysicsWorld;
 class Rigidbody;
 struct Pose;
-struct ShapeKey;
 
 class Collider : public Behaviour {
 public:
@@ -45,10 +45,16 @@ public:
     // Builds the shape described by `key`; null when the collider has none
     // or its data cannot make one (the reason is logged once).
     virtual std::unique_ptr<ColliderShape> BuildShape(const ShapeKey& key) const = 0;
+    // Called when only the world scale in `key` differs from the key `shape`
+    // was built from, while the shape stands in Bullet as an object of its
+    // own. Makes `shape` the one BuildShape(key) would build, in place, and
+    // returns true; false leaves it untouched, to be built anew. A shape
+    // animated by its scale every step then costs no new shape.
+    virtual bool Rescale(ColliderShape& shape, const ShapeKey& key) const { return false; }
     virtual bool isWheel() const { return false; }
 
 protected:
-    Collider() = default;
+    Collider();
     Collider(const Collider& o);
 
     // The collider's box in its object's rotated frame at world scale `scale`.
@@ -62,6 +68,10 @@ private:
     friend class PhysicsWorld;
     ColliderProxy* proxy_ = nullptr;  // while part of the world
     PhysicsWorld* world_ = nullptr;   // the world holding proxy_
+    // The shape it had when it last left the world, and what that was built
+    // from: enabled again unchanged, it needs no new shape. Never copied.
+    std::unique_ptr<ColliderShape> keptShape_;
+    ShapeKey keptKey_;
     Vector3 center_{0, 0, 0};
     bool isTrigger_ = false;
     uint32_t shapeVersion_ = 0;

@@ -35,6 +35,8 @@ constexpr int kAll = -1;
 constexpr float kFarRay = 1e5f;           // m; longer rays stop here
 constexpr float kFallbackInertia = 0.1f;  // kg·m² per kg (a 0.5 m ball), for bodies without solid colliders
 constexpr float kMinInertia = 1e-6f;      // kg·m² per kg
+// Colliders enabled at once before the world's lists grow (a level has a few hundred).
+constexpr std::size_t kCollidersReserved = 2048;
 
 int MaskOf(int group) {
     switch (group) {
@@ -46,16 +48,18 @@ int MaskOf(int group) {
     }
 }
 
+// Takes the item out of the list, moving the last one into its slot.
 template <class T>
-void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* item) {
+std::unique_ptr<T> SwapRemove(std::vector<std::unique_ptr<T>>& list, T* item) {
     const auto i = static_cast<std::size_t>(item->index);
-    if (i >= list.size() || list[i].get() != item) return;
+    if (i >= list.size() || list[i].get() != item) return nullptr;
     std::unique_ptr<T> removed = std::move(list[i]);
     if (i + 1 != list.size()) {
         list[i] = std::move(list.back());
         list[i]->index = static_cast<int>(i);
     }
     list.pop_back();
+    return removed;
 }
 
 template <class T>
@@ -115,6 +119,9 @@ PhysicsWorld::PhysicsWorld()
     world_->setGravity(ToBt(gravity_));
     // Statics sleep and are moved by hand, so Bullet need not refresh their boxes every step.
     world_->setForceUpdateAllAabbs(false);
+    colliders_.reserve(kCollidersReserved);
+    watches_.reserve(kCollidersReserved);
+    spareColliders_.reserve(kCollidersReserved);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -366,6 +373,7 @@ void PhysicsWorld::CheckCollider(ColliderProxy& p) {
 
 void PhysicsWorld::Moved(ColliderProxy& p, const Pose& pose) {
     if (pose.scale != p.key.scale) {
+        if (RescaleInPlace(p, pose)) return;
         // The scale is built into the shape.
         p.dirty = true;
         structureDirty_ = true;
@@ -380,6 +388,21 @@ void PhysicsWorld::Moved(ColliderProxy& p, const Pose& pose) {
         world_->updateSingleAabb(p.object.get());
         RefreshWatch(p);
     }
+}
+
+// A static or trigger keeps its Bullet object when its shape can take the
+// new scale; a child's goes through its body's compound, rebuilt anyway.
+bool PhysicsWorld::RescaleInPlace(ColliderProxy& p, const Pose& pose) {
+    if (p.placement != Placement::Static && p.placement != Placement::Trigger) return false;
+    ShapeKey key = p.key;
+    key.scale = pose.scale;
+    if (!p.collider->Rescale(*p.shape, key)) return false;
+    p.key = key;
+    p.pose = pose;
+    PlaceObjectPose(p);
+    world_->updateSingleAabb(p.object.get());
+    RefreshWatch(p);
+    return true;
 }
 
 void PhysicsWorld::RefreshWatch(const ColliderProxy& p) { watches_[static_cast<std::size_t>(p.index)].seen = 0; }
@@ -653,7 +676,17 @@ void PhysicsWorld::MoveBody(Rigidbody& rb) {
 
 void PhysicsWorld::Add(Collider& c) {
     if (c.proxy_) return;
-    auto p = std::make_unique<ColliderProxy>();
+    std::unique_ptr<ColliderProxy> p;
+    if (spareColliders_.empty()) {
+        p = std::make_unique<ColliderProxy>();
+    } else {
+        p = std::move(spareColliders_.back());
+        spareColliders_.pop_back();
+    }
+    if (c.keptShape_) {
+        p->shape = std::move(c.keptShape_);
+        p->key = c.keptKey_;
+    }
     p->collider = &c;
     p->transform = c.transform;
     p->serial = c.handle().serial;
@@ -678,7 +711,12 @@ void PhysicsWorld::Remove(Collider& c) {
     const auto i = static_cast<std::size_t>(p->index);
     watches_[i] = watches_.back();
     watches_.pop_back();
-    SwapRemove(colliders_, p);  // moves the last proxy into slot i, as above for its watch
+    std::unique_ptr<ColliderProxy> removed = SwapRemove(colliders_, p);  // moves the last proxy into slot i, as its watch
+    if (!removed) return;
+    c.keptShape_ = std::move(removed->shape);
+    c.keptKey_ = removed->key;
+    *removed = ColliderProxy{};
+    spareColliders_.push_back(std::move(removed));
 }
 
 void PhysicsWorld::Changed(Collider& c) {

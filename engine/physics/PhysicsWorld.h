@@ -94,6 +94,7 @@ private:
     void PlaceBody(BodyProxy& b, const Vector3& position, const Quaternion& rotation);
     void CheckCollider(ColliderProxy& p);
     void Moved(ColliderProxy& p, const Pose& pose);
+    bool RescaleInPlace(ColliderProxy& p, const Pose& pose);
     void CheckBody(BodyProxy& b);
     void PrepareBodies(float dt);
     void StepWheels(BodyProxy& b, float dt);
@@ -118,6 +119,8 @@ private:
     void RefreshWatch(const ColliderProxy& p);
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;
+    // Records of colliders that left, cleared, for the next ones to enable.
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders_;
     std::vector<Watch> watches_;
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
     ContactTracker contacts_;

@@ -33,16 +33,34 @@ void SphereCollider::DescribeShape(ShapeKey& key) const {
     key.center = center();
 }
 
-std::unique_ptr<ColliderShape> SphereCollider::BuildShape(const ShapeKey& key) const {
+namespace {
+// The radius of the Bullet sphere, m; not finite when the fields make none.
+float WorldRadius(const ShapeKey& key) {
     const float r = std::fabs(key.a) * ShapeMath::MaxAbs(key.scale);
+    return ShapeMath::Finite(r) ? std::max(r, ShapeMath::kMinExtent) : r;
+}
+
+float Volume(float radius) { return 4.0f / 3.0f * Mathf::PI * radius * radius * radius; }
+}  // namespace
+
+std::unique_ptr<ColliderShape> SphereCollider::BuildShape(const ShapeKey& key) const {
+    const float r = WorldRadius(key);
     if (!ShapeMath::Finite(r)) {
         WarnOnce("SphereCollider radius is not a number; the sphere is left out of the physics world");
         return nullptr;
     }
-    const float safe = std::max(r, ShapeMath::kMinExtent);
-    auto out = std::make_unique<ColliderShape>(std::make_unique<btSphereShape>(safe));
-    out->volume = 4.0f / 3.0f * Mathf::PI * safe * safe * safe;
+    auto out = std::make_unique<ColliderShape>(std::make_unique<btSphereShape>(r));
+    out->volume = Volume(r);
     return out;
+}
+
+bool SphereCollider::Rescale(ColliderShape& shape, const ShapeKey& key) const {
+    const float r = WorldRadius(key);
+    if (!ShapeMath::Finite(r)) return false;  // BuildShape reports it
+    // The margin follows, as in the constructor: a sphere is all margin.
+    static_cast<btSphereShape&>(*shape.shape).setUnscaledRadius(r);
+    shape.volume = Volume(r);
+    return true;
 }
 
 void SphereCollider::LocalBox(const Vector3& scale, Vector3& localCenter, Vector3& halfExtents) const {

@@ -16,6 +16,7 @@ public:
     Bounds bounds() const override;
     void DescribeShape(ShapeKey& key) const override;
     std::unique_ptr<ColliderShape> BuildShape(const ShapeKey& key) const override;
+    bool Rescale(ColliderShape& shape, const ShapeKey& key) const override;
 
 protected:
     void LocalBox(const Vector3& scale, Vector3& localCenter, Vector3& halfExtents) const override;

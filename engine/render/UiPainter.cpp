@@ -7,12 +7,17 @@
 #include "engine/render/ShaderSources.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 
 namespace {
+// Texts and characters a painter has room for before its text cache grows.
+constexpr std::size_t kTextsReserved = 256;
+constexpr std::size_t kCharsReserved = 64;
+
 constexpr float kRoundedRadius = 16;  // canvas units, when the sprite names no border
 constexpr float kTau = 6.28318531f;
 
@@ -79,7 +84,12 @@ void FillGeometry(const Image& image, Vector2 half, Vector4& a, Vector4& b) {
 }  // namespace
 
 UiPainter::UiPainter(bool gles, const GLRendererOptions& options, TextureCache& textures)
-    : gles_(gles), options_(options), textures_(textures), fonts_(options.fontPath, options.boldFontPath) {}
+    : gles_(gles), options_(options), textures_(textures), fonts_(options.fontPath, options.boldFontPath) {
+    canvases_.reserve(kCanvasesReserved);
+    graphics_.reserve(kGraphicsReserved);
+    texts_.reserve(kTextsReserved);
+    spareTexts_.reserve(kTextsReserved);
+}
 
 UiPainter::~UiPainter() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -123,7 +133,6 @@ void UiPainter::Quad(GLuint texture, const Vertex (&corners)[4]) {
 
 void UiPainter::Draw(int width, int height) {
     const auto start = std::chrono::steady_clock::now();
-    ++frame_;
     vertices_.clear();
     batches_.clear();
     atlas_.BeginFrame();
@@ -139,8 +148,7 @@ void UiPainter::Draw(int width, int height) {
         if (auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, clip);
         else if (auto* text = dynamic_cast<const Text*>(g)) DrawText(*text, clip);
     }
-    for (auto it = texts_.begin(); it != texts_.end();)
-        it = it->second.frame == frame_ ? std::next(it) : texts_.erase(it);
+    ForgetDestroyedTexts();
     prepareMilliseconds_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Flush(width, height);
 }
@@ -226,12 +234,12 @@ void UiPainter::DrawText(const Text& text, const Vector4& clip) {
     p.bestFit = text.bestFit;
     p.minSize = static_cast<int>(std::lround(static_cast<float>(text.resizeTextMinSize) * scale));
     p.maxSize = static_cast<int>(std::lround(static_cast<float>(text.resizeTextMaxSize) * scale));
-    CachedText& cached = texts_[Key(text)];
-    if (cached.frame == 0 || !(cached.params == p)) {
+    CachedText& cached = TextEntry(text);
+    if (!cached.laidOut || !(cached.params == p)) {
         cached.params = p;
         TextLayout::Layout(fonts_, p, cached.result, layoutWork_);
+        cached.laidOut = true;
     }
-    cached.frame = frame_;
 
     // Whole-pixel placement keeps the glyphs as sharp as they were rasterised.
     const Vector2 topLeft = m.Apply({r.xMin(), r.yMax()});
@@ -261,6 +269,40 @@ void UiPainter::DrawText(const Text& text, const Vector4& clip) {
             v[i].clip = clip;
         }
         Quad(textures_.White(), v);
+    }
+}
+
+UiPainter::CachedText& UiPainter::TextEntry(const Text& text) {
+    const uint64_t key = Key(text);
+    if (auto it = texts_.find(key); it != texts_.end()) return it->second;
+    if (!spareTexts_.empty()) {
+        TextCache::node_type node = std::move(spareTexts_.back());
+        spareTexts_.pop_back();
+        node.key() = key;
+        node.mapped().text = text.handle();
+        node.mapped().laidOut = false;
+        return texts_.insert(std::move(node)).position->second;
+    }
+    CachedText& cached = texts_[key];
+    cached.text = text.handle();
+    cached.params.text.reserve(kCharsReserved);
+    cached.result.glyphs.reserve(kCharsReserved);
+    return cached;
+}
+
+void UiPainter::ForgetDestroyedTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (Object::Lookup(it->second.text)) {
+            ++it;
+            continue;
+        }
+        if (spareTexts_.size() == kTextsReserved) {
+            it = texts_.erase(it);
+            continue;
+        }
+        auto next = std::next(it);
+        spareTexts_.push_back(texts_.extract(it));
+        it = next;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/ObjectHandle.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/GLRendererOptions.h"
 #include "engine/render/GlyphAtlas.h"
@@ -61,14 +62,20 @@ private:
         GLuint texture;
         std::size_t firstQuad, quadCount;
     };
+    // A text's layout, kept while the text lives (also while it is hidden),
+    // so showing it again lays nothing out.
     struct CachedText {
+        ObjectHandle text;  // the Text it belongs to
         TextLayout::Params params;
         TextLayout::Result result;
-        int64_t frame = 0;
+        bool laidOut = false;
     };
+    using TextCache = std::unordered_map<uint64_t, CachedText>;
 
     void DrawImage(const Image& image, const Vector4& clip);
     void DrawText(const Text& text, const Vector4& clip);
+    CachedText& TextEntry(const Text& text);
+    void ForgetDestroyedTexts();
     void Quad(GLuint texture, const Vertex (&corners)[4]);
     void Flush(int width, int height);
 
@@ -82,12 +89,14 @@ private:
     std::size_t indexQuads_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
-    std::unordered_map<uint64_t, CachedText> texts_;
+    TextCache texts_;
+    // Entries of destroyed texts, taken out whole and given to new texts with
+    // the room their strings and glyph lists have grown.
+    std::vector<TextCache::node_type> spareTexts_;
     // Kept from frame to frame for their capacity: a steady frame allocates nothing.
     std::vector<Graphic*> graphics_;
     std::vector<Canvas*> canvases_;
     TextLayout::Params params_;  // those of the text being drawn
     TextLayout::Workspace layoutWork_;
-    int64_t frame_ = 0;
     double prepareMilliseconds_ = 0;
 };

@@ -31,9 +31,28 @@ bool Button::Press() {
 
 void Button::InvokeOnClick() {
     // Copies: an operation may close the panel, destroy this button or add listeners.
-    const std::vector<ButtonBinding> bindings = onClick;
-    const std::vector<std::function<void()>> calls = listeners;
-    for (const ButtonBinding& b : bindings) b.Invoke();
-    for (const auto& call : calls)
-        if (call) call();
+    if (invoking_) {
+        const std::vector<ButtonBinding> bindings = onClick;
+        const std::vector<std::function<void()>> calls = listeners;
+        for (const ButtonBinding& b : bindings) b.Invoke();
+        for (const auto& call : calls)
+            if (call) call();
+        return;
+    }
+    // Nothing of this button is read after a call that freed it.
+    const Ref<Button> self = this;
+    invoking_ = true;
+    runningBindings_ = onClick;
+    runningListeners_ = listeners;
+    for (std::size_t i = 0; i < runningBindings_.size(); ++i) {
+        runningBindings_[i].Invoke();
+        if (!self) return;
+    }
+    for (std::size_t i = 0; i < runningListeners_.size(); ++i) {
+        if (runningListeners_[i]) runningListeners_[i]();
+        if (!self) return;
+    }
+    // The listeners' captures are let go; the bindings keep their strings' room.
+    runningListeners_.clear();
+    invoking_ = false;
 }

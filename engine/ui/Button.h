@@ -19,6 +19,10 @@ public:
     std::vector<ButtonBinding> onClick;                 // from the scene file
     std::vector<std::function<void()>> listeners;       // added by code; not saved
 
+    Button() = default;
+    // A copy has what the original does on a click, not the click it may be in.
+    Button(const Button& o) : Selectable(o), IPointerClickHandler(o), onClick(o.onClick), listeners(o.listeners) {}
+
     void OnPointerClick(PointerEventData& eventData) override;
     // What a click does, when the button is active and interactable; false otherwise.
     bool Press();
@@ -27,4 +31,13 @@ public:
 
     // Replaces the click observer; an empty one stops the reports.
     static void SetClickObserver(std::function<void(Button&)> observer);
+
+private:
+    // What a click runs, copied from onClick and listeners (a binding may
+    // change them) into room kept from click to click, so a click allocates
+    // nothing once the room has grown; a click inside a click copies into
+    // lists of its own.
+    std::vector<ButtonBinding> runningBindings_;
+    std::vector<std::function<void()>> runningListeners_;
+    bool invoking_ = false;
 };

@@ -4,6 +4,8 @@
 
 #include "engine/core/Runtime.h"
 
+CanvasRegistry::CanvasRegistry() { live_.reserve(kCanvasesReserved); }
+
 CanvasRegistry& CanvasRegistry::Get() { return Runtime::Current().GetOrAddSystem<CanvasRegistry>(); }
 
 void CanvasRegistry::Add(Canvas* canvas) {

@@ -5,16 +5,23 @@
 // object of every scene.
 
 #include <climits>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 
 class Canvas;
 
+// The room the interface's per-frame lists start with, so that they grow
+// only past scenes far busier than the game's.
+inline constexpr std::size_t kCanvasesReserved = 32;    // enabled at once
+inline constexpr std::size_t kGraphicsReserved = 1024;  // drawn in one frame
+
 class CanvasRegistry : public EngineSystem {
 public:
     // The current runtime's registry, added on first use.
     static CanvasRegistry& Get();
+    CanvasRegistry();
 
     void Add(Canvas* canvas);
     void Remove(Canvas* canvas);

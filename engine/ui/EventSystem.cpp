@@ -8,12 +8,19 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace {
+// Ended presses whose entries are kept for the next ones: fingers at once.
+constexpr std::size_t kSparePointers = 10;
+// Handler calls nested deeper than this (a handler clicking) grow lists of their own.
+constexpr std::size_t kExecuteDepthsReserved = 2;
+constexpr std::size_t kHandlersReserved = 8;  // on one object
+
 float Distance(Vector2 a, Vector2 b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
 
 bool IsUnder(const GameObject* object, const GameObject* ancestor) {
@@ -22,6 +29,18 @@ bool IsUnder(const GameObject* object, const GameObject* ancestor) {
     return false;
 }
 }  // namespace
+
+EventSystem::EventSystem() {
+    // The first presses' entries are made here; a node can only be taken out of a map.
+    for (int32_t id = 0; id < static_cast<int32_t>(kSparePointers); ++id) pointers_.try_emplace(id);
+    sparePointers_.reserve(kSparePointers);
+    while (!pointers_.empty()) sparePointers_.push_back(pointers_.extract(pointers_.begin()));
+    for (std::size_t i = 0; i < kExecuteDepthsReserved; ++i) targetLists_.emplace_back().reserve(kHandlersReserved);
+    rayCanvases_.reserve(kCanvasesReserved);
+    rayGraphics_.reserve(kGraphicsReserved);
+    seenFingers_.reserve(kSparePointers);
+    lostFingers_.reserve(kSparePointers);
+}
 
 EventSystem* EventSystem::current() {
     Runtime* rt = Runtime::TryCurrent();
@@ -82,7 +101,8 @@ const PointerEventData* EventSystem::PointerData(int32_t pointerId) const {
 
 void EventSystem::BeginFrame() {
     if (!followInput) return;
-    std::vector<int32_t> seen;
+    std::vector<int32_t>& seen = seenFingers_;
+    seen.clear();
     for (const Touch& t : Input::touches()) {
         seen.push_back(t.fingerId);
         switch (t.phase) {
@@ -97,7 +117,8 @@ void EventSystem::BeginFrame() {
         }
     }
     // A finger Input no longer knows (its state was reset) ends without a click.
-    std::vector<int32_t> lost;
+    std::vector<int32_t>& lost = lostFingers_;
+    lost.clear();
     for (const auto& [id, p] : pointers_)
         if (p.fromInput && std::find(seen.begin(), seen.end(), id) == seen.end()) lost.push_back(id);
     for (int32_t id : lost) Cancel(id);
@@ -121,7 +142,8 @@ void EventSystem::Press(Vector2 position, int32_t pointerId) {
         Move(position, pointerId);
         return;
     }
-    Pointer& p = pointers_[pointerId];
+    auto found = pointers_.find(pointerId);
+    Pointer& p = found != pointers_.end() ? found->second : NewPointer(pointerId);
     p = Pointer{};
     p.down = true;
     PointerEventData& d = p.data;
@@ -198,7 +220,7 @@ void EventSystem::Cancel(int32_t pointerId) {
 GameObject* EventSystem::FinishPress(Pointer& p, bool click) {
     // Work on a copy: handlers may press again with the same id.
     PointerEventData d = p.data;
-    pointers_.erase(d.pointerId);
+    ErasePointer(d.pointerId);
 
     d.delta = {0, 0};
     GameObject* over = click ? Raycast(d.position) : nullptr;
@@ -215,6 +237,25 @@ GameObject* EventSystem::FinishPress(Pointer& p, bool click) {
     if (d.dragging)
         Execute<IEndDragHandler>(d.pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     return clicked;
+}
+
+EventSystem::Pointer& EventSystem::NewPointer(int32_t pointerId) {
+    if (sparePointers_.empty()) return pointers_[pointerId];
+    Pointers::node_type node = std::move(sparePointers_.back());
+    sparePointers_.pop_back();
+    node.key() = pointerId;
+    return pointers_.insert(std::move(node)).position->second;
+}
+
+void EventSystem::ErasePointer(int32_t pointerId) {
+    auto it = pointers_.find(pointerId);
+    if (it == pointers_.end()) return;
+    if (sparePointers_.size() < kSparePointers) {
+        it->second = Pointer{};  // lets go of its references
+        sparePointers_.push_back(pointers_.extract(it));
+    } else {
+        pointers_.erase(it);
+    }
 }
 
 void EventSystem::Scroll(Vector2 position, Vector2 steps) {

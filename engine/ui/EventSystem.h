@@ -22,6 +22,7 @@
 //
 // Positions are screen pixels, origin top-left, y down.
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
 
     int32_t pixelDragThreshold = 10;
     bool followInput = true;  // false: only the direct calls below drive it
+
+    EventSystem();
 
     // The running runtime's event system, or null.
     static EventSystem* current();
@@ -89,7 +92,10 @@ private:
     // Calls `call` on every enabled H of the object, re-checking each before
     // its call (an earlier one may disable or destroy it). False when none.
     template <class H, class F>
-    static bool Execute(GameObject* object, F&& call);
+    bool Execute(GameObject* object, F&& call);
+    // The entry of a pointer that is not in pointers_, made from a spare one when there is one.
+    Pointer& NewPointer(int32_t pointerId);
+    void ErasePointer(int32_t pointerId);
     void ProcessDrag(Pointer& p);
     // Ends the press: OnPointerUp, the click when `click` and over the pressed
     // object, OnEndDrag. Returns the object clicked, or null.
@@ -99,7 +105,17 @@ private:
     template <class F>
     void VisitHits(Vector2 position, F&& hit) const;
 
-    std::map<int32_t, Pointer> pointers_;
+    using Pointers = std::map<int32_t, Pointer>;
+    Pointers pointers_;
+    // Entries of ended presses, given to the next ones: a press allocates
+    // nothing, and entries stay where they are while handlers press and release.
+    std::vector<Pointers::node_type> sparePointers_;
+    // The handlers an Execute calls, one list per nesting depth (a handler
+    // may click); a deque keeps the outer lists in place.
+    std::deque<std::vector<Ref<Component>>> targetLists_;
+    std::size_t executeDepth_ = 0;
+    std::vector<int32_t> seenFingers_;  // BeginFrame's, kept for their capacity
+    std::vector<int32_t> lostFingers_;
     // Room for a raycast's canvases and graphics, kept for its capacity: the
     // pointer's raycasts of a steady frame allocate nothing.
     mutable std::vector<Canvas*> rayCanvases_;
@@ -119,12 +135,11 @@ H* EventSystem::FindHandler(GameObject* from, GameObject** holder) {
     for (Transform* t = from ? from->transform : nullptr; t; t = t->parent()) {
         GameObject* go = t->gameObject;
         if (!go->activeInHierarchy()) continue;
-        for (Component* c : go->GetComponents<Component>()) {
-            auto* h = TypeCast<H, Component>::Of(c);
-            if (!h || !c->isEnabled()) continue;
-            if (holder) *holder = go;
-            return h;
-        }
+        Component* c = go->FindComponent<Component>(
+            [](Component& c) { return c.isEnabled() && TypeCast<H, Component>::Of(&c) != nullptr; });
+        if (!c) continue;
+        if (holder) *holder = go;
+        return TypeCast<H, Component>::Of(c);
     }
     return nullptr;
 }
@@ -132,9 +147,12 @@ H* EventSystem::FindHandler(GameObject* from, GameObject** holder) {
 template <class H, class F>
 bool EventSystem::Execute(GameObject* object, F&& call) {
     if (!object || !object->activeInHierarchy()) return false;
-    std::vector<Ref<Component>> targets;
-    for (Component* c : object->GetComponents<Component>())
-        if (TypeCast<H, Component>::Of(c)) targets.emplace_back(c);
+    std::vector<Ref<Component>>& targets =
+        executeDepth_ < targetLists_.size() ? targetLists_[executeDepth_] : targetLists_.emplace_back();
+    ++executeDepth_;
+    object->ForEachComponent<Component>([&targets](Component& c) {
+        if (TypeCast<H, Component>::Of(&c)) targets.emplace_back(&c);
+    });
     bool any = false;
     for (const Ref<Component>& r : targets) {
         Component* c = r.get();
@@ -142,5 +160,7 @@ bool EventSystem::Execute(GameObject* object, F&& call) {
         call(*TypeCast<H, Component>::Of(c));
         any = true;
     }
+    targets.clear();
+    --executeDepth_;
     return any;
 }

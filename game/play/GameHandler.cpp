@@ -83,6 +83,12 @@ void GameHandler::Awake() {
 }
 
 void GameHandler::Start() {
+    if (GameObject* controls = MobileControls.get()) {
+        controls->AppendComponentsInChildren(controlImages_, true);
+        controls->AppendComponentsInChildren(controlTexts_, true);
+        controlImages_.clear();
+        controlTexts_.clear();
+    }
     StartCoroutine(LoadingScreenDelayed());
     SoundManager::SetMusic(Music::MainMenu, MusicState::Stop);
     SoundManager::SetMusic(Music::GamePlay, MusicState::Play);
@@ -171,8 +177,12 @@ void GameHandler::ButtonClickSound() { SoundManager::PlayFX(FX::ButtonClick); }
 void GameHandler::PlaneUIManager(bool value) {
     if (GameObject* controls = MobileControls.get()) {
         // The objects stay active so their scripts keep running; they only stop drawing.
-        for (Image* image : controls->GetComponentsInChildren<Image>()) image->enabled(value);
-        for (Text* text : controls->GetComponentsInChildren<Text>()) text->enabled(value);
+        controls->AppendComponentsInChildren(controlImages_);
+        controls->AppendComponentsInChildren(controlTexts_);
+        for (Image* image : controlImages_) image->enabled(value);
+        for (Text* text : controlTexts_) text->enabled(value);
+        controlImages_.clear();
+        controlTexts_.clear();
     }
     SetActive(DoubleXBg, value);
 }

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+class Image;
 class Text;
 class Slider;
 class HitBlastScript;
@@ -149,4 +150,7 @@ private:
     bool keepPaused_ = false;             // inside SwitchController
     Ref<GameObject> killEntryAeroplane_;  // whose kill-volume entry was counted last, and in which step
     float killEntryStep_ = -1;            // Time::fixedTime() of that step
+    // PlaneUIManager's lists of the controls' graphics, sized when the level starts.
+    std::vector<Image*> controlImages_;
+    std::vector<Text*> controlTexts_;
 };

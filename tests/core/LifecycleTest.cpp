@@ -296,6 +296,43 @@ const LifecycleCase kCases[] = {
      },
      {"P.Awake", "P.OnEnable", "P.Start"}},
 
+    // Each walk over a subtree keeps its own list while the hooks it calls
+    // walk others, deeper than the runtime keeps lists for ahead.
+    {"AwakesThatWakeTheNextSubtreeNestSixWalksDeep",
+     [](const Scenario& s) {
+         std::vector<GameObject*> roots;
+         s.rt->BuildScene("s", [&] {
+             for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+                 GameObject* root = s.Make(name, nullptr, false);
+                 s.Add(s.Make(std::string(name) + "c", root), std::string(name) + "c");
+                 roots.push_back(root);
+             }
+             for (std::size_t i = 0; i < roots.size(); ++i) {
+                 GameObject* next = i + 1 < roots.size() ? roots[i + 1] : nullptr;
+                 LogComponent* c = s.Add(roots[i], roots[i]->name);
+                 if (next) c->Once("Awake", [next] { next->SetActive(true); });
+             }
+         });
+         s.Mark("on");
+         roots[0]->SetActive(true);
+         s.Mark("frame");
+         s.rt->RunFrames(1);
+     },
+     [] {
+         std::vector<std::string> calls{"--on"};
+         const std::string names[] = {"A", "B", "C", "D", "E", "F"};
+         for (const std::string& n : names) calls.push_back(n + ".Awake");
+         std::vector<std::string> starts;
+         for (auto n = std::rbegin(names); n != std::rend(names); ++n) {
+             for (const std::string& call : {*n + ".OnEnable", *n + "c.Awake", *n + "c.OnEnable"}) calls.push_back(call);
+             starts.push_back(*n + ".Start");
+             starts.push_back(*n + "c.Start");
+         }
+         calls.push_back("--frame");
+         calls.insert(calls.end(), starts.begin(), starts.end());
+         return calls;
+     }()},
+
     {"AwakeThatCreatesAChildWakesTheChildOnce",
      [](const Scenario& s) {
          s.rt->BuildScene("s", [&] {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Runtime.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -79,6 +82,58 @@ TEST(Collider, StaticRescaledByCodeIsRebuilt) {
     Steps(1);
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vec3::down, hit));
     EXPECT_NEAR(hit.point.y, 4, 1e-4f);
+}
+
+// A sphere animated by its scale keeps its Bullet object and takes each
+// step's size in place; a ray past the centre sees the sphere's new edge
+// only if its box in the broadphase grew and shrank with it.
+TEST(Collider, SphereRescaledStepAfterStepHasEachStepsSize) {
+    Runtime rt;
+    GameObject* ball = GameObject::Create("Ball");
+    ball->AddComponent<SphereCollider>()->radius(1);
+    const Vector3 scales[] = {{1, 1, 1}, {2.5f, 2.5f, 2.5f}, {0.5f, 0.5f, 0.5f}, {1, 3, 1}, {2, 2, 2}};
+    for (const Vector3& scale : scales) {
+        const float radius = std::max({scale.x, scale.y, scale.z});
+        ball->transform->localScale(scale);
+        Steps(1);
+        const float height = 0.6f * radius;  // the ray passes 0.8 of the radius in front of the centre
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({-10, height, 0}, Vec3::right, hit)) << radius;
+        EXPECT_NEAR(hit.point.x, -0.8f * radius, 1e-3f) << radius;
+        EXPECT_FALSE(Physics::Raycast({-10, 1.05f * radius, 0}, Vec3::right)) << radius;
+    }
+}
+
+// A collider enabled again takes back the shape it left with, unless its
+// fields or its scale changed while it was away.
+TEST(Collider, EnabledAgainItHasTheSizeOfItsFieldsAndScaleOfThen) {
+    Runtime rt;
+    GameObject* ball = GameObject::Create("Ball");
+    auto* sphere = ball->AddComponent<SphereCollider>();
+    sphere->radius(1);
+    const struct {
+        const char* name;
+        std::function<void()> whileAway;
+        float top;  // m, where a ray from above meets the sphere
+    } cases[] = {
+        {"unchanged", [] {}, 1},
+        {"a larger radius", [&] { sphere->radius(2); }, 2},
+        {"a larger scale", [&] { ball->transform->localScale(Vector3(1.5f)); }, 3},
+        {"a smaller radius and the scale back", [&] {
+             sphere->radius(0.5f);
+             ball->transform->localScale(Vector3(1));
+         }, 0.5f},
+    };
+    for (const auto& c : cases) {
+        ball->SetActive(false);
+        Steps(1);
+        c.whileAway();
+        ball->SetActive(true);
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vec3::down, hit)) << c.name;
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3f) << c.name;
+    }
 }
 
 TEST(Collider, ChildMovedWithinItsBodyIsFollowed) {

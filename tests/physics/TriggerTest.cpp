@@ -122,6 +122,28 @@ TEST(Trigger, DeactivatedInsideAndReactivatedIsANewEntry) {
     EXPECT_EQ(g.gateLog->triggers.size(), 2u);
 }
 
+// A sphere trigger swelling step by step (a pick-up's pop) reaches a body
+// resting 2 m away once its radius passes 1.5 m, and reports it once.
+TEST(Trigger, SwellingSphereEntersARestingBodyOnceAtTheStepItReachesIt) {
+    Runtime rt;
+    GameObject* star = GameObject::Create("Star");
+    auto* sphere = star->AddComponent<SphereCollider>();
+    sphere->radius(1);
+    sphere->isTrigger(true);
+    auto* starLog = star->AddComponent<ContactRecorder>();
+    Rigidbody* plane = MakeBall("Plane", {0, 0, 2}, 0.5f);
+    plane->gameObject->tag = "Player";
+    const struct {
+        float scale;
+        std::size_t entries;
+    } steps[] = {{1.0f, 0}, {1.2f, 0}, {1.4f, 0}, {1.7f, 1}, {2.0f, 1}, {1.0f, 1}, {1.8f, 2}};
+    for (const auto& step : steps) {
+        star->transform->localScale(Vector3(step.scale));
+        Steps(1);
+        EXPECT_EQ(starLog->triggers.size(), step.entries) << step.scale;
+    }
+}
+
 // Deactivates the ring it sits on as soon as anything enters.
 class Collect : public Behaviour {
 public:

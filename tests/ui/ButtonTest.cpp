@@ -146,6 +146,30 @@ TEST_F(ButtonClicks, ListenersMayCloseTheButtonsPanel) {
     EXPECT_EQ(calls, (std::vector<std::string>{"second"})) << "the list runs to its end";
 }
 
+// A click runs the lists as they were when it began; what it changes in
+// them is what the next click runs, and a click inside a click runs the
+// lists as they are at that moment.
+TEST_F(ButtonClicks, EachClickRunsTheListsAsTheyWereWhenItBegan) {
+    button->onClick = {Bind(handler, "Add", {int32_t{1}})};
+    bool again = true;
+    button->listeners.push_back([&] {
+        calls.push_back("listener");
+        button->onClick = {Bind(handler, "Add", {int32_t{2}}), Bind(handler, "Reset")};
+        button->listeners.push_back([] { calls.push_back("added"); });
+        if (again) {
+            again = false;
+            button->InvokeOnClick();
+        }
+    });
+    button->listeners.push_back([] { calls.push_back("second"); });
+    button->InvokeOnClick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Add 1", "listener", "Add 2", "Reset", "listener", "second", "added",
+                                               "second"}));
+    calls.clear();
+    button->InvokeOnClick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"Add 2", "Reset", "listener", "second", "added", "added"}));
+}
+
 TEST_F(ButtonClicks, TheClickObserverHearsEveryWayOfClickingOnceBeforeTheBindings) {
     struct Case {
         const char* name;

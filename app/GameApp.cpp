@@ -144,9 +144,11 @@ void GameApp::AddTapeRecorder() {
     recorder_ = recorder.get();
     runtime_->AddSystem(std::move(recorder));
     // Clicks reach the recorder as they reach the log: whoever made them.
-    events_.AddListener([this](const nlohmann::json& e) {
-        if (recorder_ && e.value("event", "") == "click") recorder_->Clicked(e.value("path", ""));
-    });
+    events_.AddListener(
+        [this](const nlohmann::json& e) {
+            if (recorder_) recorder_->Clicked(e.value("path", ""));
+        },
+        EventLog::Clicks);
     Selectable::SetValueObserver([this](Selectable& widget, float value) {
         if (recorder_) recorder_->Moved(widget.gameObject->Path(), value);
     });

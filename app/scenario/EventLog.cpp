@@ -10,13 +10,20 @@
 
 using Json = nlohmann::json;
 
-int EventLog::AddListener(Listener listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
+int EventLog::AddListener(Listener listener, unsigned kinds) {
+    listeners_.push_back({nextListener_, kinds, std::move(listener)});
     return nextListener_++;
 }
 
 void EventLog::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(listeners_, [id](const Entry& entry) { return entry.id == id; });
+}
+
+bool EventLog::Wanted(Kind kind) const {
+    if (file_.is_open()) return true;
+    for (const Entry& e : listeners_)
+        if (e.kinds & kind) return true;
+    return false;
 }
 
 bool EventLog::OpenFile(const std::string& path, std::string& error) {
@@ -28,7 +35,7 @@ bool EventLog::OpenFile(const std::string& path, std::string& error) {
     return true;
 }
 
-void EventLog::Emit(Json event) {
+void EventLog::Emit(Kind kind, Json event) {
     event["frame"] = Time::frameCount();
     event["time"] = Time::realtimeAsDouble();
     if (file_.is_open()) {
@@ -36,29 +43,35 @@ void EventLog::Emit(Json event) {
         file_ << event.dump() << '\n';
         file_.flush();
     }
-    for (auto& [id, listener] : listeners_) listener(event);
+    for (Entry& e : listeners_)
+        if (e.kinds & kind) e.listener(event);
 }
 
 void EventLog::SceneLoaded(const Scene& scene) {
-    Emit({{"event", "scene"}, {"index", scene.buildIndex}, {"name", scene.name}});
+    if (Wanted(Scenes)) Emit(Scenes, {{"event", "scene"}, {"index", scene.buildIndex}, {"name", scene.name}});
 }
 
-void EventLog::Clicked(const std::string& objectPath) { Emit({{"event", "click"}, {"path", objectPath}}); }
+void EventLog::Clicked(const std::string& objectPath) {
+    if (Wanted(Clicks)) Emit(Clicks, {{"event", "click"}, {"path", objectPath}});
+}
 
 void EventLog::SoundPlayed(const std::string& clip, const std::string& sourcePath, float volume, bool loop) {
-    Emit({{"event", "sound"}, {"clip", clip}, {"source", sourcePath}, {"volume", volume}, {"loop", loop}});
+    if (!Wanted(Sounds)) return;
+    Emit(Sounds, {{"event", "sound"}, {"clip", clip}, {"source", sourcePath}, {"volume", volume}, {"loop", loop}});
 }
 
-void EventLog::PrefWritten(const std::string& key, const PrefValue& value) {
-    Json event{{"event", "pref"}, {"key", key}};
-    std::visit([&](const auto& v) { event["value"] = v; }, value.value);
-    event["type"] = value.Type() == PrefType::Int ? "int" : value.Type() == PrefType::Float ? "float" : "string";
-    Emit(std::move(event));
+void EventLog::PrefWritten(std::string_view key, const PrefValue& value) {
+    if (Wanted(Prefs)) {
+        Json event{{"event", "pref"}, {"key", key}};
+        std::visit([&](const auto& v) { event["value"] = v; }, value.value);
+        event["type"] = value.Type() == PrefType::Int ? "int" : value.Type() == PrefType::Float ? "float" : "string";
+        Emit(Prefs, std::move(event));
+    }
     PrefEventDone();
 }
 
-void EventLog::PrefDeleted(const std::string& key) {
-    Emit({{"event", "pref"}, {"key", key}, {"deleted", true}});
+void EventLog::PrefDeleted(std::string_view key) {
+    if (Wanted(Prefs)) Emit(Prefs, {{"event", "pref"}, {"key", key}, {"deleted", true}});
     PrefEventDone();
 }
 

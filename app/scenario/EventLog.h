@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,8 +24,12 @@ struct PrefValue;
 class EventLog {
 public:
     using Listener = std::function<void(const nlohmann::json& event)>;
+    // The kinds of event a listener hears. An event nobody hears (no file,
+    // no listener of its kind) is not built: sounds and preference writes
+    // come many a minute, and the tape recorder only wants clicks.
+    enum Kind : unsigned { Scenes = 1, Clicks = 2, Sounds = 4, Prefs = 8, Everything = 15 };
     // Returns the listener's id, for RemoveListener.
-    int AddListener(Listener listener);
+    int AddListener(Listener listener, unsigned kinds = Everything);
     void RemoveListener(int id);
 
     // Appends to nothing until opened; false with `error` when the file cannot be written.
@@ -38,19 +43,25 @@ public:
     void SceneLoaded(const Scene& scene);
     void Clicked(const std::string& objectPath);
     void SoundPlayed(const std::string& clip, const std::string& sourcePath, float volume, bool loop);
-    void PrefWritten(const std::string& key, const PrefValue& value);
+    void PrefWritten(std::string_view key, const PrefValue& value);
     // An empty key: every preference was deleted at once.
-    void PrefDeleted(const std::string& key);
+    void PrefDeleted(std::string_view key);
 
     // A one-line reading of an event for people.
     static std::string Describe(const nlohmann::json& event);
 
 private:
-    void Emit(nlohmann::json event);
+    struct Entry {
+        int id;
+        unsigned kinds;
+        Listener listener;
+    };
+    bool Wanted(Kind kind) const;
+    void Emit(Kind kind, nlohmann::json event);
     void PrefEventDone() const;
 
     std::ofstream file_;
-    std::vector<std::pair<int, Listener>> listeners_;
+    std::vector<Entry> listeners_;
     int nextListener_ = 1;
     std::chrono::microseconds prefPause_{0};
 };

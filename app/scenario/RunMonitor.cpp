@@ -8,7 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 
-RunMonitor::RunMonitor(EventLog& log) : log_(log) {
+RunMonitor::RunMonitor(EventLog& log) : log_(log), plays_(kPlaysKept) {
     Button::SetClickObserver([this](Button& button) { Clicked(*button.gameObject); });
     PlayerPrefs::SetObserver([this](std::string_view key, const PrefValue* value) { PrefChanged(key, value); });
 }
@@ -56,24 +56,40 @@ void RunMonitor::PollNullBackend() {
 }
 
 void RunMonitor::Keep(const Play& play) {
-    plays_.push_back(play);
-    if (plays_.size() > kPlaysKept) {
-        plays_.pop_front();
+    if (playCount_ == kPlaysKept) {
+        playsFirst_ = (playsFirst_ + 1) % kPlaysKept;
+        --playCount_;
         ++playsDropped_;
     }
+    Play& slot = plays_[(playsFirst_ + playCount_) % kPlaysKept];
+    slot.clip.assign(play.clip);
+    slot.source.assign(play.source);
+    slot.time = play.time;
+    ++playCount_;
 }
 
 void RunMonitor::SoundPlayed(const std::string& clip, const std::string& source, float volume, bool loop) {
-    heard_.push_back({{clip, source, Time::realtimeAsDouble()}, volume, loop});
+    if (heardCount_ == heard_.size()) heard_.emplace_back();
+    Heard& h = heard_[heardCount_++];
+    h.play.clip.assign(clip);
+    h.play.source.assign(source);
+    h.play.time = Time::realtimeAsDouble();
+    h.volume = volume;
+    h.loop = loop;
 }
 
 void RunMonitor::FlushHeard() {
-    std::vector<Heard> heard;
-    heard.swap(heard_);
-    for (const Heard& h : heard) {
+    if (inFlush_) return;  // the outer flush is logging; what was told since waits its turn
+    inFlush_ = true;
+    const std::size_t n = heardCount_;
+    heard_.swap(flushing_);
+    heardCount_ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Heard& h = flushing_[i];
         Keep(h.play);
         log_.SoundPlayed(h.play.clip, h.play.source, h.volume, h.loop);
     }
+    inFlush_ = false;
 }
 
 void RunMonitor::Clicked(const GameObject& button) {
@@ -90,7 +106,7 @@ void RunMonitor::PrefChanged(std::string_view key, const PrefValue* value) {
         FlushHeard();
     }
     if (value)
-        log_.PrefWritten(std::string(key), *value);
+        log_.PrefWritten(key, *value);
     else
-        log_.PrefDeleted(std::string(key));
+        log_.PrefDeleted(key);
 }

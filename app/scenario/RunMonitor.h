@@ -10,7 +10,6 @@
 // monitor at a time.
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,8 +44,10 @@ public:
 
     static constexpr std::size_t kPlaysKept = 1024;
 
-    // The latest plays heard, in order; plays()[i] is play number playsDropped() + i.
-    const std::deque<Play>& plays() const { return plays_; }
+    // The latest plays heard, in order: play(i) for i below playCount() is
+    // play number playsDropped() + i.
+    std::size_t playCount() const { return playCount_; }
+    const Play& play(std::size_t i) const { return plays_[(playsFirst_ + i) % kPlaysKept]; }
     std::size_t playsDropped() const { return playsDropped_; }
     EventLog& log() { return log_; }
 
@@ -66,9 +67,17 @@ private:
     bool sceneChanged_ = false;
     void Keep(const Play& play);
 
-    std::deque<Play> plays_;
+    // A ring of kPlaysKept records, filled in place so that their strings
+    // keep their room: a sound played allocates nothing here.
+    std::vector<Play> plays_;
+    std::size_t playsFirst_ = 0, playCount_ = 0;
     std::size_t playsDropped_ = 0;
-    std::vector<Heard> heard_;                    // told by a back end, not yet logged
+    // Told by a back end, not yet logged: the first heardCount_ of heard_,
+    // whose records are reused like the ring's. Logging swaps in the other
+    // buffer, so a play told meanwhile waits for the next flush.
+    std::vector<Heard> heard_, flushing_;
+    std::size_t heardCount_ = 0;
+    bool inFlush_ = false;
     const NullAudioBackend* recorder_ = nullptr;  // identity only; the cursor belongs to it
     std::size_t recorderCursor_ = 0;  // the number of the recorder's next event to read
 };

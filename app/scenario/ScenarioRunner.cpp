@@ -417,19 +417,20 @@ Check ScenarioRunner::SoundPlayed(const ScenarioCondition& c, std::string& found
         found = error;
         return Check::NotMet;
     }
-    const auto& plays = app_.monitor().plays();
+    const RunMonitor& monitor = app_.monitor();
     // Play numbers count from the first play heard; the oldest are forgotten.
-    const std::size_t first = app_.monitor().playsDropped(), end = first + plays.size();
+    const std::size_t first = monitor.playsDropped(), end = first + monitor.playCount();
     std::size_t& cursor = soundCursor_[c.key];
     const std::size_t from = std::max(cursor, first);
     cursor = end;
     for (std::size_t i = from; i < end; ++i)
-        if (plays[i - first].source == source) return Check::Met;
+        if (monitor.play(i - first).source == source) return Check::Met;
     found = "no play from '" + source + "' since the last check";
     if (from < end) {
         found += "; heard:";
         for (std::size_t i = from; i < end && i < from + 8; ++i)
-            found += " " + plays[i - first].clip + " from '" + plays[i - first].source + "'" + (i + 1 < end ? "," : "");
+            found += " " + monitor.play(i - first).clip + " from '" + monitor.play(i - first).source + "'" +
+                     (i + 1 < end ? "," : "");
     }
     return Check::NotMet;
 }

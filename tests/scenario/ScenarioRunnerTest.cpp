@@ -242,6 +242,27 @@ TEST_F(ScenarioRunnerTest, MemoryWritesTheProcesssFigures) {
     EXPECT_NE(text.find(" KiB, peak ", at), std::string::npos) << text;
 }
 
+// The record of plays is a ring: past its size the oldest go, in order, and
+// the numbering carries on across the wrap.
+TEST_F(ScenarioRunnerTest, TheRecordOfPlaysKeepsTheLatestInOrder) {
+    Start();
+    RunMonitor& monitor = app->monitor();
+    const std::size_t before = monitor.playsDropped() + monitor.playCount();
+    const std::size_t told = RunMonitor::kPlaysKept + 6;
+    for (std::size_t i = 0; i < told; ++i) {
+        monitor.SoundPlayed("clip" + std::to_string(i), "source" + std::to_string(i), 1.0f, false);
+        if (i % 300 == 299) monitor.Poll();
+    }
+    monitor.Poll();
+    ASSERT_EQ(monitor.playCount(), RunMonitor::kPlaysKept);
+    EXPECT_EQ(monitor.playsDropped() + monitor.playCount(), before + told);
+    for (std::size_t k = 0; k < monitor.playCount(); ++k) {
+        const std::size_t number = monitor.playsDropped() + k - before;  // the play's place among those told
+        ASSERT_EQ(monitor.play(k).clip, "clip" + std::to_string(number)) << k;
+        ASSERT_EQ(monitor.play(k).source, "source" + std::to_string(number)) << k;
+    }
+}
+
 // Hours of headless play: the record of sounds heard stays bounded, and a
 // sound condition still hears the latest play.
 TEST_F(ScenarioRunnerTest, ALongRunKeepsABoundedRecordOfSounds) {
@@ -256,7 +277,7 @@ TEST_F(ScenarioRunnerTest, ALongRunKeepsABoundedRecordOfSounds) {
     }
     const NullAudioBackend* recorder = AudioSystem::Current()->nullBackend();
     EXPECT_LE(recorder->events().size(), NullAudioBackend::kEventsKept);
-    EXPECT_LE(app->monitor().plays().size(), RunMonitor::kPlaysKept);
+    EXPECT_LE(app->monitor().playCount(), RunMonitor::kPlaysKept);
     ScenarioRunner::Outcome o = Run("expect sound ButtonClick\n");
     EXPECT_TRUE(o.ok) << o.message;
     o = Run("expect sound ButtonClick\n");

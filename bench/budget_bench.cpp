@@ -123,6 +123,8 @@ private:
 struct Sample {
     double game, physics, render, total;  // thread CPU, s
     double prepare;                       // the renderer's own work (culling, batching, UI), wall s
+    double scene, ui, present;            // thread CPU of the render call's parts, s
+    double drawCalls, vertices;           // the 3D scene's draws and the mesh vertices they send
     uint64_t allocations;         // in the runtime's frame
     uint64_t driverAllocations;   // before it: window events, the autopilot
 };
@@ -190,9 +192,20 @@ public:
         const double total = ThreadCpu() - from;
         const uint64_t after = static_cast<uint64_t>(AllocationCounter::Count());
         const uint64_t frameStart = split_.allocationsAtFrameStart ? split_.allocationsAtFrameStart : before;
-        const double prepare = gl_ ? gl_->stats().prepareMilliseconds * 1e-3 : 0.0;
-        return {total - split_.physics - split_.render, split_.physics, split_.render, total, prepare,
-                after - frameStart, frameStart - before};
+        const GLRenderer::Stats none;
+        const GLRenderer::Stats& stats = gl_ ? gl_->stats() : none;
+        return {total - split_.physics - split_.render,
+                split_.physics,
+                split_.render,
+                total,
+                stats.prepareMilliseconds * 1e-3,
+                stats.sceneCpuMilliseconds * 1e-3,
+                stats.uiCpuMilliseconds * 1e-3,
+                stats.presentCpuMilliseconds * 1e-3,
+                static_cast<double>(stats.drawCalls),
+                static_cast<double>(stats.vertices),
+                after - frameStart,
+                frameStart - before};
     }
 
     void Run(int frames) {
@@ -237,6 +250,7 @@ int BusiestLevel(std::size_t& objects) {
 
 struct Load {
     double seconds = 0;   // wall time, request to the end of the scene's first frame
+    Sample first{};       // the scene's first frame
     double readCpu = 0;   // this thread's CPU in the request frame outside physics and rendering:
                           // the frame's game update, then unloading, reading and building the scene
 };
@@ -247,8 +261,8 @@ Load TimeLoad(GameApp& app, Budget& budget, int buildIndex) {
     const double from = WallNow();
     app.runtime().LoadScene(buildIndex);
     const Sample request = budget.Frame();
-    budget.Frame();
-    Load load{WallNow() - from, request.game};
+    const Sample first = budget.Frame();
+    Load load{WallNow() - from, first, request.game};
     if (app.runtime().activeScene().buildIndex != buildIndex)
         std::fprintf(stderr, "budget: scene %d did not load\n", buildIndex);
     return load;
@@ -329,10 +343,18 @@ int main(int argc, char** argv) {
     std::printf("  %-56s %10.0f ms\n", "main() to set-up done (window, GL, store, main menu loaded)",
                 (startedAt - mainAt) * 1e3);
     std::printf("  %-56s %10.0f ms\n", "the first frame itself", (firstFrameAt - startedAt) * 1e3);
+    std::printf("  %-56s %10.0f ms\n", "  its game update and physics (CPU)", (firstFrame.game + firstFrame.physics) * 1e3);
+    std::printf("  %-56s %10.0f ms\n", "  its 3D scene (CPU; meshes built, driver set-up)", firstFrame.scene * 1e3);
+    std::printf("  %-56s %10.0f ms\n", "  its UI (CPU; text laid out, glyphs and sprites)", firstFrame.ui * 1e3);
+    std::printf("  %-56s %10.0f ms\n", "  its blit to the window and swap (CPU)", firstFrame.present * 1e3);
     std::printf("%-58s %10.1f ms %7s ms  %s\n", "gameplay scene load, request to first frame", firstLoad.seconds * 1e3,
                 "100", Verdict(firstLoad.seconds <= 0.1));
     std::printf("  %-56s %10.1f ms\n", "CPU of the request frame outside rendering (read, build)",
                 firstLoad.readCpu * 1e3);
+    std::printf("  %-56s %10.1f ms\n", "  the scene's first frame: 3D scene (CPU)", firstLoad.first.scene * 1e3);
+    std::printf("  %-56s %10.1f ms\n", "  the scene's first frame: UI (CPU)", firstLoad.first.ui * 1e3);
+    std::printf("  %-56s %10.1f ms\n", "  the scene's first frame: the rest (CPU)",
+                (firstLoad.first.total - firstLoad.first.scene - firstLoad.first.ui) * 1e3);
     std::printf("  %-56s %10.1f ms\n", "the same load again (the busiest level)", secondLoad.seconds * 1e3);
 
     for (const Phase* p : {&menu, &level}) {
@@ -349,6 +371,11 @@ int main(int argc, char** argv) {
                     render.p99 * 1e3, render.max * 1e3);
         std::printf("  %-56s %10.3f ms\n", "  of which culling, batching, UI (wall time, waits included)",
                     p->Of(&Sample::prepare).mean * 1e3);
+        std::printf("  %-56s %10.3f ms\n", "  the 3D scene (CPU, the driver's work included)", p->Of(&Sample::scene).mean * 1e3);
+        std::printf("  %-56s %10.3f ms\n", "  the UI (CPU, the driver's work included)", p->Of(&Sample::ui).mean * 1e3);
+        std::printf("  %-56s %10.3f ms\n", "  blit to the window and swap (CPU)", p->Of(&Sample::present).mean * 1e3);
+        std::printf("  %-56s %10.0f %10s  (%.0f mesh vertices)\n", "  3D draw calls", p->Of(&Sample::drawCalls).mean,
+                    "", p->Of(&Sample::vertices).mean);
         std::printf("  %-56s %10.3f ms %7s ms  %s\n", "game + physics + submission", sum * 1e3, "1",
                     Verdict(sum <= 1e-3));
         std::printf("  %-56s %10.3f ms %7s ms  %s\n", "game + physics alone", (game.mean + physics.mean) * 1e3, "1",
@@ -363,6 +390,5 @@ int main(int argc, char** argv) {
                         p->DriverAllocationsPerFrame());
     }
     std::printf("%-58s %10.0f MB\n", "peak memory (resident)", peakMb);
-    (void)firstFrame;
     return 0;
 }

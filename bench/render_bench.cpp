@@ -7,6 +7,7 @@
 //              vertex work inside these calls, on this thread)
 //   frame_ms   the whole frame: Render, then blit, swap and glFinish
 //   fps        1000 / frame_ms
+//   vertices   mesh vertices sent per frame (instances times indices)
 // Needs a display: run under `xvfb-run -s "-screen 0 1280x720x24"`.
 //
 // `render_bench --demo-screenshot FILE.png` writes a picture of the small
@@ -200,6 +201,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["fps"] = n / frame;
     state.counters["draw_calls"] = rig.renderer->stats().drawCalls;
     state.counters["meshes_drawn"] = rig.renderer->stats().instances;
+    state.counters["vertices"] = static_cast<double>(rig.renderer->stats().vertices);
 }
 BENCHMARK(BM_RenderFrame)->ArgName("msaa")->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

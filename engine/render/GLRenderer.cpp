@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <ctime>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -46,6 +48,12 @@ float MaxScale(const glm::mat4& m) {
 }
 
 glm::vec4 Vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+double ThreadCpuMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 }  // namespace
 
 std::unique_ptr<GLRenderer> GLRenderer::Create(std::shared_ptr<Window> window, const GLRendererOptions& options,
@@ -144,6 +152,7 @@ const GLRenderer::GpuMesh* GLRenderer::Mesh(MeshLibrary& library, uint32_t id) {
     m.version = version;
     m.boundsCenter = data->boundsCenter;
     m.boundsRadius = data->boundsRadius;
+    m.parts = data->parts;
     return &m;
 }
 
@@ -160,7 +169,10 @@ void GLRenderer::Render(RenderSystem& system) {
         height_ = h;
         Screen::SetSize(w, h);
     }
-    if (!frame_.Ensure(w, h, 0, true)) {
+    // With multisampling the scene has its own depth buffer and the frame
+    // only receives the resolved picture and the UI: it needs none.
+    const bool singleSampled = options_.msaaSamples == 0;
+    if (!frame_.Ensure(w, h, 0, singleSampled)) {
         Debug::LogError("the frame buffer cannot be created");
         return;
     }
@@ -170,9 +182,10 @@ void GLRenderer::Render(RenderSystem& system) {
     const bool blurring = blur && blur->enabled() && blur->strength > 0.0f;
     RenderTarget* sceneTarget = &frame_;
     if (blurring) {
-        post_.Ensure(w, h, 0, true);
+        post_.Ensure(w, h, 0, singleSampled);
         sceneTarget = &post_;
     }
+    const double sceneFrom = ThreadCpuMilliseconds();
     if (options_.msaaSamples > 0) {
         scene_.Ensure(w, h, options_.msaaSamples, true);
         DrawScene(system, scene_);
@@ -182,18 +195,23 @@ void GLRenderer::Render(RenderSystem& system) {
     }
     if (blurring) ApplyBlur(system, post_);
 
+    const double uiFrom = ThreadCpuMilliseconds();
+    stats_.sceneCpuMilliseconds = uiFrom - sceneFrom;
     frame_.Bind();
     ui_->Draw(w, h);
     stats_.prepareMilliseconds += ui_->prepareMilliseconds();
     glBindVertexArray(0);
+    stats_.uiCpuMilliseconds = ThreadCpuMilliseconds() - uiFrom;
     rendered_ = true;
     if (options_.present) Present();
 }
 
 void GLRenderer::Present() {
     if (!rendered_) return;
+    const double from = ThreadCpuMilliseconds();
     frame_.BlitTo(0, width_, height_);
     window_->SwapBuffers();
+    stats_.presentCpuMilliseconds = ThreadCpuMilliseconds() - from;
 }
 
 void GLRenderer::DrawScene(RenderSystem& system, RenderTarget& target) {
@@ -261,21 +279,21 @@ void GLRenderer::DrawSky(const glm::mat4& viewProjection, const RenderSettings& 
     glDepthMask(GL_TRUE);
 }
 
-void GLRenderer::Add(uint32_t mesh, const GpuMesh& gpu, GLuint texture, const glm::mat4& model, const Color& color,
+void GLRenderer::Add(const Piece& piece, const Vector3& boundsCenter, const glm::mat4& model, const Color& color,
                      bool transparent, const glm::mat4& view) {
     if (transparent) {
-        const glm::vec4 centre = model * glm::vec4(gpu.boundsCenter, 1);
-        transparent_.push_back({mesh, texture, {model, Vec(color)}, (view * centre).z});
+        const glm::vec4 centre = model * glm::vec4(boundsCenter, 1);
+        transparent_.push_back({piece, {model, Vec(color)}, (view * centre).z});
         return;
     }
-    const uint64_t key = static_cast<uint64_t>(mesh) << 32 | texture;
-    auto [it, inserted] = batchIndex_.try_emplace(key, batches_.size());
-    if (inserted) batches_.push_back({mesh, texture, {}, 0});
+    auto [it, inserted] = batchIndex_.try_emplace(piece, batches_.size());
+    if (inserted) batches_.push_back({piece, {}, 0});
     batches_[it->second].instances.push_back({model, Vec(color)});
 }
 
 void GLRenderer::Collect(RenderSystem& system, const glm::mat4& viewProjection, const glm::mat4& view) {
     for (auto& b : batches_) b.instances.clear();
+    runs_.clear();
     transparent_.clear();
     const Planes planes = FrustumPlanes(viewProjection);
     MeshLibrary& library = system.meshes();
@@ -283,14 +301,37 @@ void GLRenderer::Collect(RenderSystem& system, const glm::mat4& viewProjection, 
         const GpuMesh* gpu = Mesh(library, id);
         if (!gpu) return;
         const glm::mat4 model = TransformMatrix::LocalToWorld(t);
+        const float scale = MaxScale(model);
         const glm::vec3 centre = glm::vec3(model * glm::vec4(gpu->boundsCenter, 1));
-        if (!SphereVisible(planes, centre, gpu->boundsRadius * MaxScale(model))) {
+        if (!SphereVisible(planes, centre, gpu->boundsRadius * scale)) {
             ++stats_.culled;
             return;
         }
         const GLuint texture = material.texture.empty() ? textures_.White() : textures_.Get(material.texture);
         const bool transparent = material.transparent || material.color.a < 1.0f;
-        Add(id, *gpu, texture, model, material.color, transparent, view);
+        if (gpu->parts.empty()) {
+            Add({id, 0, texture}, gpu->boundsCenter, model, material.color, transparent, view);
+            return;
+        }
+        // Opaque parts that lie next to each other in the index buffer (a
+        // row of terrain chunks) go out as one draw.
+        std::size_t open = SIZE_MAX;
+        for (std::size_t i = 0; i < gpu->parts.size(); ++i) {
+            const MeshData::Part& part = gpu->parts[i];
+            const glm::vec3 partCentre = glm::vec3(model * glm::vec4(part.boundsCenter, 1));
+            if (!SphereVisible(planes, partCentre, part.boundsRadius * scale)) {
+                open = SIZE_MAX;
+                continue;
+            }
+            if (transparent) {
+                Add({id, static_cast<uint32_t>(i + 1), texture}, part.boundsCenter, model, material.color, true, view);
+            } else if (open != SIZE_MAX && runs_[open].firstIndex + runs_[open].indexCount == part.firstIndex) {
+                runs_[open].indexCount += part.indexCount;
+            } else {
+                open = runs_.size();
+                runs_.push_back({id, texture, {model, Vec(material.color)}, part.firstIndex, part.indexCount, 0});
+            }
+        }
     };
     for (MeshRenderer* r : system.registry().meshRenderers) consider(r->MeshId(library), *r->transform, r->material);
     for (TerrainRenderer* t : system.registry().terrains) consider(t->MeshId(library), *t->transform, t->material);
@@ -301,6 +342,10 @@ void GLRenderer::DrawBatches() {
     for (auto& b : batches_) {
         b.offset = staging_.size();
         staging_.insert(staging_.end(), b.instances.begin(), b.instances.end());
+    }
+    for (auto& r : runs_) {
+        r.offset = staging_.size();
+        staging_.push_back(r.instance);
     }
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
@@ -316,7 +361,8 @@ void GLRenderer::DrawBatches() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
 
     for (const auto& b : batches_)
-        if (!b.instances.empty()) DrawInstances(b.mesh, b.texture, b.offset, b.instances.size());
+        if (!b.instances.empty()) DrawInstances(b.piece, b.offset, b.instances.size());
+    for (const auto& r : runs_) DrawRange(r.mesh, r.texture, r.offset, 1, r.firstIndex, static_cast<GLsizei>(r.indexCount));
 
     if (!transparent_.empty()) {
         glEnable(GL_BLEND);
@@ -326,10 +372,8 @@ void GLRenderer::DrawBatches() {
         std::size_t i = 0;
         while (i < transparent_.size()) {
             std::size_t j = i + 1;
-            while (j < transparent_.size() && transparent_[j].mesh == transparent_[i].mesh &&
-                   transparent_[j].texture == transparent_[i].texture)
-                ++j;
-            DrawInstances(transparent_[i].mesh, transparent_[i].texture, transparentOffset + i, j - i);
+            while (j < transparent_.size() && transparent_[j].piece == transparent_[i].piece) ++j;
+            DrawInstances(transparent_[i].piece, transparentOffset + i, j - i);
             i = j;
         }
         glDepthMask(GL_TRUE);
@@ -338,7 +382,18 @@ void GLRenderer::DrawBatches() {
     glBindVertexArray(0);
 }
 
-void GLRenderer::DrawInstances(uint32_t mesh, GLuint texture, std::size_t offset, std::size_t count) {
+void GLRenderer::DrawInstances(const Piece& piece, std::size_t offset, std::size_t count) {
+    const GpuMesh& m = meshes_[piece.mesh];
+    if (piece.part == 0) {
+        DrawRange(piece.mesh, piece.texture, offset, count, 0, m.indexCount);
+        return;
+    }
+    const MeshData::Part& part = m.parts[piece.part - 1];
+    DrawRange(piece.mesh, piece.texture, offset, count, part.firstIndex, static_cast<GLsizei>(part.indexCount));
+}
+
+void GLRenderer::DrawRange(uint32_t mesh, GLuint texture, std::size_t offset, std::size_t count,
+                           std::size_t firstIndex, GLsizei indexCount) {
     const GpuMesh& m = meshes_[mesh];
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -349,9 +404,11 @@ void GLRenderer::DrawInstances(uint32_t mesh, GLuint texture, std::size_t offset
                               reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
     glBindTexture(GL_TEXTURE_2D, texture);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(firstIndex * sizeof(uint32_t)), static_cast<GLsizei>(count));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(count);
+    stats_.vertices += static_cast<int64_t>(indexCount) * static_cast<int64_t>(count);
 }
 
 void GLRenderer::ApplyBlur(RenderSystem& system, RenderTarget& source) {

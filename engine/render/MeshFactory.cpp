@@ -1,7 +1,5 @@
 #include "engine/render/MeshFactory.h"
 
-#include <cstdio>
-
 #include "engine/render/MeshBuilder.h"
 
 namespace {
@@ -48,13 +46,6 @@ MeshData Finish(MeshData m) {
     return m;
 }
 }  // namespace
-
-std::string MeshShape::Key() const {
-    char buf[192];
-    std::snprintf(buf, sizeof buf, "%d|%g,%g,%g|%g|%g|%g|%d|%d", static_cast<int>(kind), size.x, size.y, size.z,
-                  radius, tubeRadius, height, segments, rings);
-    return buf;
-}
 
 MeshData MeshFactory::Build(const MeshShape& s) {
     switch (s.kind) {

@@ -32,7 +32,18 @@ private:
         std::unique_ptr<MeshData> data;
         uint32_t version = 1;
     };
+    // A shape by the bits of its values, -0 read as 0 and every NaN as one:
+    // looking a shape up allocates nothing, and a shape always finds itself.
+    struct ShapeKey {
+        uint32_t words[9];
+        bool operator==(const ShapeKey&) const = default;
+    };
+    struct ShapeKeyHash {
+        std::size_t operator()(const ShapeKey& k) const;
+    };
+    static ShapeKey KeyOf(const MeshShape& shape);
+
     std::vector<Entry> entries_{1};  // id 0 is never used
-    std::unordered_map<std::string, uint32_t> byShape_;
+    std::unordered_map<ShapeKey, uint32_t, ShapeKeyHash> byShape_;
     std::vector<uint32_t> released_;
 };

@@ -4,7 +4,6 @@
 // lengths to at least 0.001).
 
 #include <cstdint>
-#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -24,6 +23,4 @@ struct MeshShape {
     int32_t rings = 8;       // sphere and capsule latitude bands, torus tube sides
 
     bool operator==(const MeshShape&) const = default;
-    // A short text naming the mesh uniquely, for caches and messages.
-    std::string Key() const;
 };

@@ -5,7 +5,8 @@
 
 namespace ShaderSources {
 
-// Flat-shaded meshes, one draw per mesh and texture, instanced.
+// Flat-shaded meshes, one draw per mesh and texture, instanced. The normal
+// and colour are not interpolated: each triangle has those of its last vertex.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,8 +18,8 @@ layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
+flat out vec3 vNormal;
+flat out vec4 vColor;
 out vec2 vUv;
 out vec3 vWorld;
 void main() {
@@ -39,8 +40,8 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
+flat in vec3 vNormal;
+flat in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 uniform sampler2D uTexture;

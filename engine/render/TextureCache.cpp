@@ -2,11 +2,38 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Debug.h"
 #include "engine/render/PngReader.h"
 #include "engine/ui/SpriteRegistry.h"
 
 namespace {
+// The next smaller mipmap level of an RGBA image: each texel the mean of a
+// 2 x 2 block, rounded (an odd last row or column is left out). Made here
+// rather than with glGenerateMipmap, which a software driver carries out
+// with draw calls whose shaders it first compiles: a pause of tens of
+// milliseconds on the first textured mesh.
+void HalveImage(const std::vector<uint8_t>& from, int width, int height, std::vector<uint8_t>& to) {
+    const int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    to.resize(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) {
+                    return static_cast<int>(from[(static_cast<std::size_t>(py) * width + px) * 4 + c]);
+                };
+                const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                to[(static_cast<std::size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+}
+
 GLuint Upload(int width, int height, const void* rgba, bool smooth) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -17,7 +44,16 @@ GLuint Upload(int width, int height, const void* rgba, bool smooth) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!smooth) return t;
+    const auto* bytes = static_cast<const uint8_t*>(rgba);
+    std::vector<uint8_t> level(bytes, bytes + static_cast<std::size_t>(width) * height * 4), next;
+    for (int i = 1; width > 1 || height > 1; ++i) {
+        HalveImage(level, width, height, next);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+    }
     return t;
 }
 }  // namespace

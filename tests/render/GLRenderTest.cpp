@@ -268,6 +268,66 @@ TEST_P(GLRenderTest, TerrainDrawsItsHeightBands) {
     ExpectColor(Frame(), PixelOf(*cam, {0, 9, 0}), ground->snowColor);
 }
 
+// A large terrain is drawn chunk by chunk, each culled on its own where its
+// object puts it: from a low corner of a terrain moved far from the origin
+// and stretched, the ground is there near, halfway and far across it, and
+// nothing is drawn beyond it.
+TEST_P(GLRenderTest, TerrainChunksAreCulledWhereTheTerrainIs) {
+    Camera* cam = nullptr;
+    TerrainRenderer* ground = nullptr;
+    runtime_->BuildScene("terrain", [&] {
+        cam = AddCamera({1430, 60, 610});
+        cam->farClipPlane = 3000;
+        GameObject* go = GameObject::Create("Ground");
+        go->transform->position({1050, 0, 1000});
+        go->transform->localScale({2, 1, 2});  // 800 m a side: x from 650 to 1450, z from 600 to 1400
+        ground = go->AddComponent<TerrainRenderer>();
+        ground->resolution = 81;  // 4 x 4 chunks
+        ground->size = 400;
+        ground->heightScale = 10;
+        ground->heights.assign(81 * 81, 0.3f);
+        cam->transform->LookAt({900, 3, 1200});
+    });
+    const PixelImage img = Frame();
+    // Along the view: near, halfway, at the aim and close to the far corner,
+    // then well beyond the terrain's far edge.
+    const Vector3 from{1430, 3, 610}, along{-530, 0, 590};
+    for (float t : {0.15f, 0.5f, 1.0f, 1.3f}) ExpectColor(img, PixelOf(*cam, from + along * t), ground->grassColor, 0.02f);
+    ExpectColor(img, PixelOf(*cam, from + along * 3.0f), kSky, 0.02f);
+}
+
+// Textures are drawn with their mipmaps: a fine black and white check seen
+// from far off comes out as its mean, grey, not as one of its colours.
+TEST_P(GLRenderTest, DistantTexturesShowTheirMipmapsMean) {
+    PixelImage check;
+    check.width = check.height = 64;
+    check.rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const uint8_t v = (x + y) % 2 ? 255 : 0;
+            uint8_t* px = &check.rgba[static_cast<std::size_t>(y * 64 + x) * 4];
+            px[0] = px[1] = px[2] = v;
+            px[3] = 255;
+        }
+    const std::string folder = testing::TempDir();
+    const std::string name = ScratchName("render_check");
+    ASSERT_TRUE(PngWriter::Write(folder + "/" + name, check, true));
+    const std::string previousRoot = SpriteRegistry::contentRoot();
+    SpriteRegistry::SetContentRoot(folder);
+    runtime_->BuildScene("check", [&] {
+        AddCamera({0, 0, -10});
+        AddMesh(MeshKind::Box, {0, 0, 60}, Color::white(), {8, 8, 8})->material.texture = name;
+    });
+    const PixelImage img = Frame();
+    const Color c = img.At(kWidth / 2, kHeight / 2);
+    // Ambient white light: the box's front shows the texture as it is sampled.
+    EXPECT_NEAR(c.r, 0.5f, 0.06f);
+    EXPECT_NEAR(c.g, 0.5f, 0.06f);
+    EXPECT_NEAR(c.b, 0.5f, 0.06f);
+    std::remove((folder + "/" + name).c_str());
+    SpriteRegistry::SetContentRoot(previousRoot);
+}
+
 TEST_P(GLRenderTest, LightingUsesTheTrueNormalOfScaledMeshes) {
     Camera* cam = nullptr;
     Light* sun = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -158,6 +159,16 @@ TEST(MeshLibrary, SharesShapesAndTracksOwnedMeshes) {
     EXPECT_NE(lib.Shape(b), ia);
     ASSERT_NE(lib.Get(ia), nullptr);
     EXPECT_EQ(lib.Get(ia)->indices.size(), 36u);
+    // Values equal as numbers are one shape; a NaN still finds its own mesh.
+    MeshShape negativeZero = a;
+    negativeZero.height = -0.0f;
+    a.height = 0.0f;
+    EXPECT_EQ(lib.Shape(negativeZero), lib.Shape(a));
+    MeshShape nan = a;
+    nan.radius = std::numeric_limits<float>::quiet_NaN();
+    const std::size_t before = lib.size();
+    EXPECT_EQ(lib.Shape(nan), lib.Shape(nan));
+    EXPECT_EQ(lib.size(), before + 1);
 
     const uint32_t owned = lib.Add(MeshFactory::Plane(1, 1));
     const uint32_t v1 = lib.version(owned);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -68,6 +71,40 @@ TEST(TerrainMesh, SurfaceMatchesTheSamplerAndFacesUp) {
         EXPECT_NEAR(t.SampleHeight(centroid.x, centroid.z), centroid.y, 1e-3f) << "triangle " << i / 3;
         EXPECT_GT(MeshBuilder::FaceNormal(a, b, c).y, 0.0f);
     }
+}
+
+// The mesh shares corners between cells, so what matters is that each
+// triangle's last vertex is its own and holds its face's normal and band,
+// and that the chunks cover every triangle once, inside their bounds.
+TEST(TerrainMesh, EachTriangleOwnsItsLastVertexAndTheChunksCoverItOnce) {
+    const TerrainHeights t = TerrainGenerator::Generate(3, 45, 300, 60);  // 44 cells a side: 3 x 3 chunks
+    const TerrainMesh::Bands bands;
+    const MeshData m = TerrainMesh::Build(t, 60, bands);
+    ASSERT_EQ(m.indices.size(), static_cast<std::size_t>(44 * 44 * 2 * 3));
+    EXPECT_LT(m.vertices.size(), m.indices.size() / 2);
+    ASSERT_EQ(m.parts.size(), 9u);
+    std::vector<int> lastOf(m.vertices.size(), 0);
+    uint32_t next = 0;
+    for (const MeshData::Part& part : m.parts) {
+        EXPECT_EQ(part.firstIndex, next);
+        next += part.indexCount;
+        for (uint32_t i = part.firstIndex; i < part.firstIndex + part.indexCount; i += 3) {
+            const MeshData::Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                                   &c = m.vertices[m.indices[i + 2]];
+            for (const MeshData::Vertex* v : {&a, &b, &c})
+                EXPECT_LE(Vec3::Magnitude(v->position - part.boundsCenter), part.boundsRadius * 1.0001f + 1e-4f);
+            const Vector3 normal = MeshBuilder::FaceNormal(a.position, b.position, c.position);
+            EXPECT_LT(Vec3::Magnitude(c.normal - normal), 1e-5f) << "triangle " << i / 3;
+            const Color band = TerrainMesh::BandColor(bands, (a.position.y + b.position.y + c.position.y) / 3 / 60,
+                                                      std::fabs(normal.y));
+            EXPECT_NEAR(c.color.x, band.r, 1e-6f);
+            EXPECT_NEAR(c.color.y, band.g, 1e-6f);
+            EXPECT_NEAR(c.color.z, band.b, 1e-6f);
+            ++lastOf[m.indices[i + 2]];
+        }
+    }
+    EXPECT_EQ(next, m.indices.size());
+    EXPECT_EQ(*std::max_element(lastOf.begin(), lastOf.end()), 1);
 }
 
 TEST(TerrainMesh, BandsByHeightAndSlope) {

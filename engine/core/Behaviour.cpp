@@ -8,7 +8,7 @@ Behaviour::~Behaviour() {
     // The runtime forgets a behaviour before freeing it; this covers objects
     // freed some other way, so no list or routine is left pointing here.
     if (Runtime* rt = Runtime::TryCurrent()) {
-        if (updateIndex_ >= 0) rt->ForgetBehaviour(this);
+        if (joined_) rt->ForgetBehaviour(this);
         if (routineCount_ > 0) rt->routines().StopAll(this);
     }
 }

@@ -2,6 +2,9 @@
 // A component with an enabled switch and per-frame hooks. Game components
 // derive from this.
 
+#include <cstdint>
+#include <type_traits>
+
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 
@@ -41,14 +44,29 @@ public:
     void StopCoroutine(RoutineHandle routine);
     void StopAllCoroutines();
 
+    // The runtime's per-frame passes, and the bit of each in a pass mask.
+    enum Pass : uint8_t { FixedPass, UpdatePass, LatePass, kPasses };
+    static constexpr uint8_t kEveryPass = (1 << kPasses) - 1;
+    // The passes whose hook T overrides: only those call it. A hook that T
+    // declares out of view (private) counts as overridden.
+    template <class T> static constexpr uint8_t PassesOf() {
+        constexpr bool fixed = requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; };
+        constexpr bool update = requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; };
+        constexpr bool late = requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; };
+        return (fixed ? 0 : 1 << FixedPass) | (update ? 0 : 1 << UpdatePass) | (late ? 0 : 1 << LatePass);
+    }
+
 protected:
     Behaviour() { isBehaviour_ = true; }
     Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) { isBehaviour_ = true; }
 
 private:
     friend class Runtime;
+    friend class GameObject;
     bool enabled_ = true;
-    int updateIndex_ = -1;  // slot in the runtime's update list, -1 when absent
+    bool joined_ = false;                    // in the runtime's pass lists
+    uint8_t passes_ = kEveryPass;            // the lists it joins: set from its type by AddComponent and clones
+    int passIndex_[kPasses] = {-1, -1, -1};  // slot in each pass list, -1 when absent
     int routineCount_ = 0;  // running routines owned by this component
     friend class RoutineScheduler;
 };

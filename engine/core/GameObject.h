@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeCast.h"
@@ -38,7 +39,13 @@ public:
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(AttachComponent(Made(std::make_unique<T>(std::forward<Args>(args)...))));
+    }
+    // A component just made (or copied) as a T, told which of the runtime's
+    // passes its type has hooks for.
+    template <class T> static std::unique_ptr<T> Made(std::unique_ptr<T> component) {
+        if constexpr (std::is_base_of_v<Behaviour, T>) component->passes_ = Behaviour::PassesOf<T>();
+        return component;
     }
     Component* AttachComponent(std::unique_ptr<Component> component);
 

@@ -65,7 +65,7 @@ Runtime::Runtime(Clock* clock) {
     manualClock_ = dynamic_cast<ManualClock*>(clock);
     lastNow_ = clock_->Now();
     Time::Reset();
-    updateList_.reserve(1024);
+    for (PassList& p : passes_) p.list.reserve(1024);
     pendingStart_.reserve(256);
     destroyQueue_.reserve(64);
     destroyBatch_.reserve(64);
@@ -135,10 +135,10 @@ void Runtime::Frame(double realDelta) {
     Time::deltaTime_ = static_cast<float>(scaled);
 
     FlushStarts();
-    RunPass([](Behaviour* b) { b->Update(); });
+    RunPass(Behaviour::UpdatePass, [](Behaviour* b) { b->Update(); });
     routines_.ResumeFramePass();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(Time::deltaTime_, Time::unscaledDeltaTime_);
-    RunPass([](Behaviour* b) { b->LateUpdate(); });
+    RunPass(Behaviour::LatePass, [](Behaviour* b) { b->LateUpdate(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
     FlushDestroyed();
@@ -155,7 +155,7 @@ void Runtime::RunFixedSteps(double scaled) {
         Time::fixedTime_ += step;
         FlushStarts();
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFixedStep(Time::fixedDeltaTime_);
-        RunPass([](Behaviour* b) { b->FixedUpdate(); });
+        RunPass(Behaviour::FixedPass, [](Behaviour* b) { b->FixedUpdate(); });
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(Time::fixedDeltaTime_);
         routines_.ResumeFixedPass();
         Time::inFixed_ = false;
@@ -166,29 +166,32 @@ void Runtime::RunFixedSteps(double scaled) {
 // Behaviours enabled during a pass join the next one; a behaviour joins the
 // list only once it has started, so a pass never runs one before its Start.
 template <class Call>
-void Runtime::RunPass(const Call& call) {
-    if (updatePassDepth_ == 0 && updateListDirty_) CompactUpdateList();
+void Runtime::RunPass(Behaviour::Pass pass, const Call& call) {
+    // No list is compacted while any pass walks one (a hook may run another pass).
+    if (updatePassDepth_ == 0 && passes_[pass].dirty) CompactPassList(pass);
     ++updatePassDepth_;
-    const std::size_t n = updateList_.size();
+    const std::vector<Behaviour*>& list = passes_[pass].list;
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Behaviour* b = updateList_[i]) call(b);
+        if (Behaviour* b = list[i]) call(b);
     --updatePassDepth_;
 }
 
 void Runtime::RunUpdatePassForBenchmark() {
-    RunPass([](Behaviour* b) { b->Update(); });
+    RunPass(Behaviour::UpdatePass, [](Behaviour* b) { b->Update(); });
 }
 
-void Runtime::CompactUpdateList() {
+void Runtime::CompactPassList(Behaviour::Pass pass) {
+    std::vector<Behaviour*>& list = passes_[pass].list;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        if (Behaviour* b = updateList_[i]) {
-            b->updateIndex_ = static_cast<int>(kept);
-            updateList_[kept++] = b;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (Behaviour* b = list[i]) {
+            b->passIndex_[pass] = static_cast<int>(kept);
+            list[kept++] = b;
         }
     }
-    updateList_.resize(kept);
-    updateListDirty_ = false;
+    list.resize(kept);
+    passes_[pass].dirty = false;
 }
 
 void Runtime::FlushStarts() {
@@ -297,9 +300,14 @@ void Runtime::EnableComponent(Component* c) {
 void Runtime::JoinUpdates(Component* c) {
     if (!c->isBehaviour_) return;
     auto* b = static_cast<Behaviour*>(c);
-    if (b->updateIndex_ >= 0) return;
-    b->updateIndex_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(b);
+    if (b->joined_) return;
+    b->joined_ = true;
+    for (int p = 0; p < Behaviour::kPasses; ++p) {
+        if (!(b->passes_ & (1 << p))) continue;
+        std::vector<Behaviour*>& list = passes_[p].list;
+        b->passIndex_[p] = static_cast<int>(list.size());
+        list.push_back(b);
+    }
 }
 
 void Runtime::DisableComponent(Component* c) {
@@ -309,10 +317,15 @@ void Runtime::DisableComponent(Component* c) {
 }
 
 void Runtime::ForgetBehaviour(Behaviour* b) {
-    if (b->updateIndex_ < 0) return;
-    updateList_[static_cast<std::size_t>(b->updateIndex_)] = nullptr;
-    b->updateIndex_ = -1;
-    updateListDirty_ = true;
+    if (!b->joined_) return;
+    b->joined_ = false;
+    for (int p = 0; p < Behaviour::kPasses; ++p) {
+        int& at = b->passIndex_[p];
+        if (at < 0) continue;
+        passes_[p].list[static_cast<std::size_t>(at)] = nullptr;
+        at = -1;
+        passes_[p].dirty = true;
+    }
 }
 
 void Runtime::QueueDestroy(Object* o) { destroyQueue_.push_back(o->handle()); }

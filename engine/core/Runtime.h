@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Clock.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
@@ -108,8 +109,8 @@ public:
 
 private:
     void RunFixedSteps(double scaledDelta);
-    template <class Call> void RunPass(const Call& call);
-    void CompactUpdateList();
+    template <class Call> void RunPass(Behaviour::Pass pass, const Call& call);
+    void CompactPassList(Behaviour::Pass pass);
     void ActivateObject(ObjectHandle h);
     void DeactivateObject(ObjectHandle h);
     void EnableComponent(Component* c);
@@ -161,8 +162,13 @@ private:
     SceneList scenes_;
 
     RoutineScheduler routines_;
-    std::vector<Behaviour*> updateList_;  // started, enabled behaviours on active objects; null = removed
-    bool updateListDirty_ = false;        // holds nulls; compacted before the next outermost pass
+    // For each pass, the started, enabled behaviours on active objects whose
+    // type has its hook, in the order they joined; null = removed.
+    struct PassList {
+        std::vector<Behaviour*> list;
+        bool dirty = false;  // holds nulls; compacted before the next outermost pass
+    };
+    PassList passes_[Behaviour::kPasses];
     int updatePassDepth_ = 0;
     std::vector<Ref<Component>> pendingStart_;   // enabled, not yet started
     std::vector<ObjectHandle> destroyQueue_;

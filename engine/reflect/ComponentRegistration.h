@@ -24,7 +24,7 @@ public:
         type_.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
         if constexpr (std::is_copy_constructible_v<T>)
             type_.clone = [](const Component& src, GameObject& go) -> Component* {
-                return go.AttachComponent(std::make_unique<T>(static_cast<const T&>(src)));
+                return go.AttachComponent(GameObject::Made(std::make_unique<T>(static_cast<const T&>(src))));
             };
     }
     template <class B>

@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/reflect/ComponentRegistration.h"
 #include "engine/routines/Routine.h"
+#include "engine/scene_io/Instantiate.h"
 #include "tests/core/LogComponent.h"
 #include "tests/core/RecordingSystem.h"
 
@@ -81,3 +83,72 @@ TEST(FrameOrder, SystemsRunInTheirOrderWithinEachPhase) {
 }
 
 }  // namespace
+
+// Each pass calls the behaviours whose type has its hook, in the order they
+// joined, whether the hook is the type's own, a base's, or declared private;
+// a type with none of the hooks is in none of the passes.
+namespace {
+struct Hooks : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void Note(const char* pass) { log->push_back(name + "." + pass); }
+};
+struct UpdateOnly : Hooks {
+    void Update() override { Note("Update"); }
+};
+struct LateOnly : Hooks {
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+struct FromItsBase : UpdateOnly {};  // the Update of UpdateOnly
+struct PrivateFixed : Hooks {
+private:
+    void FixedUpdate() override { Note("FixedUpdate"); }
+};
+struct NoHooks : Hooks {};
+}  // namespace
+
+template <>
+const bool ComponentTable<UpdateOnly>::registered = ComponentRegistration<UpdateOnly>("FrameOrderUpdateOnly").Commit();
+
+TEST(FrameOrder, EachPassCallsTheTypesWithItsHookInTheOrderTheyJoined) {
+    static_assert(Behaviour::PassesOf<NoHooks>() == 0);
+    static_assert(Behaviour::PassesOf<UpdateOnly>() == 1 << Behaviour::UpdatePass);
+    static_assert(Behaviour::PassesOf<FromItsBase>() == 1 << Behaviour::UpdatePass);
+    static_assert(Behaviour::PassesOf<LateOnly>() == 1 << Behaviour::LatePass);
+    static_assert(Behaviour::PassesOf<PrivateFixed>() == 1 << Behaviour::FixedPass);
+
+    std::vector<std::string> log;
+    Runtime rt;
+    GameObject* later = nullptr;
+    auto add = [&](auto* c, const char* name) {
+        c->log = &log;
+        c->name = name;
+        return c;
+    };
+    rt.BuildScene("passes", [&] {
+        GameObject* go = GameObject::Create("All");
+        add(go->AddComponent<LateOnly>(), "late");
+        add(go->AddComponent<PrivateFixed>(), "fixed");
+        add(go->AddComponent<NoHooks>(), "none");
+        add(go->AddComponent<UpdateOnly>(), "update");
+        add(go->AddComponent<FromItsBase>(), "base");
+        later = GameObject::Create("Later");
+        add(later->AddComponent<UpdateOnly>(), "later");
+        later->SetActive(false);
+    });
+    rt.RunFrames(1, 0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed.FixedUpdate", "update.Update", "base.Update", "late.LateUpdate"}));
+
+    // Switched off and on again, a behaviour joins the end of its passes at
+    // once; one not yet started (and a copy made by Instantiate, which keeps
+    // its type's passes) joins after its Start.
+    log.clear();
+    GameObject::Find("All")->GetComponent<UpdateOnly>()->enabled(false);
+    later->SetActive(true);
+    GameObject::Find("All")->GetComponent<UpdateOnly>()->enabled(true);
+    GameObject* copy = Instantiate(later);
+    copy->GetComponent<UpdateOnly>()->name = "copy";
+    rt.RunFrames(1, 0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed.FixedUpdate", "base.Update", "update.Update", "later.Update",
+                                             "copy.Update", "late.LateUpdate"}));
+}

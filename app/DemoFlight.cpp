@@ -46,7 +46,8 @@ GameObject* DemoFlight::HandlerObject(const char* field) {
     if (!info) return nullptr;
     for (GameObject* g : ObjectFinder::AllObjects())
         for (const auto& c : g->components()) {
-            if (std::type_index(typeid(*c)) != type->type) continue;
+            const Component& component = *c;
+            if (std::type_index(typeid(component)) != type->type) continue;
             Json path = info->write(c.get());
             if (!path.is_string()) return nullptr;
             for (GameObject* o : ObjectFinder::AllObjects())

@@ -49,8 +49,10 @@ Component* SoundProbe::FindManager(std::string_view managerType) {
     const ComponentType* type = TypeRegistry::Find(managerType);
     if (!type) return nullptr;
     for (GameObject* g : ObjectFinder::AllObjects())
-        for (const auto& c : g->components())
-            if (std::type_index(typeid(*c)) == type->type) return c.get();
+        for (const auto& c : g->components()) {
+            const Component& component = *c;
+            if (std::type_index(typeid(component)) == type->type) return c.get();
+        }
     return nullptr;
 }
 

@@ -9,6 +9,12 @@
 #include "engine/ui/Button.h"
 
 RunMonitor::RunMonitor(EventLog& log) : log_(log), plays_(kPlaysKept) {
+    // Room for a usual clip path and object path in every record of the
+    // ring, so a play is copied in without allocating.
+    for (Play& p : plays_) {
+        p.clip.reserve(kPathRoom);
+        p.source.reserve(kPathRoom);
+    }
     Button::SetClickObserver([this](Button& button) { Clicked(*button.gameObject); });
     PlayerPrefs::SetObserver([this](std::string_view key, const PrefValue* value) { PrefChanged(key, value); });
 }

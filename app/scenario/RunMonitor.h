@@ -43,6 +43,7 @@ public:
     void SoundPlayed(const std::string& clip, const std::string& source, float volume, bool loop);
 
     static constexpr std::size_t kPlaysKept = 1024;
+    static constexpr std::size_t kPathRoom = 64;  // characters each record of the ring has room for
 
     // The latest plays heard, in order: play(i) for i below playCount() is
     // play number playsDropped() + i.

@@ -71,8 +71,17 @@ std::unique_ptr<GLRenderer> GLRenderer::Create(std::shared_ptr<Window> window, c
     return r;
 }
 
+namespace {
+// Room a frame's lists start with, so objects coming into view in play do
+// not grow them: a batch's instances, and all instances of a frame.
+constexpr std::size_t kBatchInstancesReserved = 64;
+constexpr std::size_t kFrameInstancesReserved = 4096;
+}  // namespace
+
 GLRenderer::GLRenderer(std::shared_ptr<Window> window, const GLRendererOptions& options)
-    : window_(std::move(window)), options_(options) {}
+    : window_(std::move(window)), options_(options) {
+    staging_.reserve(kFrameInstancesReserved);
+}
 
 GLRenderer::~GLRenderer() {
     window_->MakeCurrent();
@@ -287,7 +296,10 @@ void GLRenderer::Add(const Piece& piece, const Vector3& boundsCenter, const glm:
         return;
     }
     auto [it, inserted] = batchIndex_.try_emplace(piece, batches_.size());
-    if (inserted) batches_.push_back({piece, {}, 0});
+    if (inserted) {
+        batches_.push_back({piece, {}, 0});
+        batches_.back().instances.reserve(kBatchInstancesReserved);
+    }
     batches_[it->second].instances.push_back({model, Vec(color)});
 }
 

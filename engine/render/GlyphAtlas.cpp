@@ -84,12 +84,12 @@ const GlyphAtlas::Entry* GlyphAtlas::Get(FontLibrary& fonts, int style, int pixe
             SDL_FreeSurface(surface);
             return nullptr;
         }
-        std::vector<uint8_t> ink(static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height));
+        ink_.resize(static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height));
         for (int y = 0; y < e.height; ++y)
-            for (int x = 0; x < e.width; ++x) ink[static_cast<std::size_t>(y * e.width + x)] = alpha(x0 + x, y0 + y);
+            for (int x = 0; x < e.width; ++x) ink_[static_cast<std::size_t>(y * e.width + x)] = alpha(x0 + x, y0 + y);
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, cursorX_, cursorY_, e.width, e.height, GL_RED, GL_UNSIGNED_BYTE, ink.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, cursorX_, cursorY_, e.width, e.height, GL_RED, GL_UNSIGNED_BYTE, ink_.data());
         const float s = static_cast<float>(size_);
         e.u0 = static_cast<float>(cursorX_) / s;
         e.v0 = static_cast<float>(cursorY_) / s;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class FontLibrary;
 
@@ -36,4 +37,5 @@ private:
     int cursorX_ = 0, cursorY_ = 0, shelfHeight_ = 0;
     bool overflowed_ = false;
     std::unordered_map<uint64_t, Entry> entries_;
+    std::vector<uint8_t> ink_;  // a new glyph's coverage on its way to the texture; its room is reused
 };

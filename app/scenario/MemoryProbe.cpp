@@ -3,7 +3,18 @@
 #include <fstream>
 #include <string>
 
+// Under AddressSanitizer malloc is the sanitizer's, and glibc's mallinfo2
+// sees none of it: the runtime's own count is read instead. GCC says so with
+// __SANITIZE_ADDRESS__, clang 14 only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define PROPWASH_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROPWASH_UNDER_ASAN 1
+#endif
+#endif
+
+#if defined(PROPWASH_UNDER_ASAN)
 // From the sanitizer runtime; GCC ships no header for it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -27,7 +38,7 @@ std::optional<long> StatusKiB(const std::string& name) {
 }  // namespace
 
 std::size_t MemoryProbe::HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PROPWASH_UNDER_ASAN)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 info = mallinfo2();

@@ -50,9 +50,7 @@ public:
     Component* AttachComponent(std::unique_ptr<Component> component);
 
     template <class T> T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = TypeCast<T, Component>::Of(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+        return FindComponent<T>([](const T&) { return true; });
     }
     // The first component that is a T and passes `test`, in order; null when none.
     template <class T, class Test> T* FindComponent(const Test& test) const {
@@ -73,8 +71,7 @@ public:
     // Adds them to the end of `out`: walks made every frame keep one list and
     // allocate nothing once it has grown.
     template <class T> void AppendComponents(std::vector<T*>& out) const {
-        for (const auto& c : components_)
-            if (auto* t = TypeCast<T, Component>::Of(c.get()); t && !c->destroyed_) out.push_back(t);
+        ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -86,12 +83,15 @@ public:
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren(out, includeInactive);
+        AppendComponentsInChildren(out, includeInactive);
         return out;
     }
     // Adds them to the end of `out`, in the same order (see AppendComponents).
     template <class T> void AppendComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        CollectInChildren(out, includeInactive);
+        if (!includeInactive && !activeInHierarchy_) return;
+        AppendComponents(out);
+        for (Transform* child : transform->children())
+            child->gameObject->AppendComponentsInChildren(out, includeInactive);
     }
     template <class T> T* GetComponentInParent() const {
         for (Transform* t = transform; t; t = t->parent())
@@ -117,13 +117,6 @@ private:
     friend class Scene;
     explicit GameObject(std::string name);
 
-    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        for (const auto& c : components_)
-            if (auto* t = TypeCast<T, Component>::Of(c.get()); t && !c->destroyed_) out.push_back(t);
-        for (Transform* child : transform->children())
-            child->gameObject->CollectInChildren(out, includeInactive);
-    }
     void Reparent(Transform* newParent);
     int RootIndex() const;
 
